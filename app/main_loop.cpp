@@ -1,0 +1,151 @@
+#include "app/main_loop.h"
+
+#include "app/error_box.h"
+#include "app/render_state.h"
+#include "app/screen.h"
+#include "app/user_options.h"
+#include "game/game_hooks.h"
+#include "game/game_mode.h"
+#include "media/mouse.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+#include <cstdlib>
+#include <ctime>
+
+double speedmod = 1.0;
+
+namespace {
+bool quitFlag = false;
+int64_t lastFrameMark = 0;
+int64_t currentFrameMark = 0;
+
+void PressButton(int button, bool down) {
+    if (button < 0 || button > 2) return;
+    ButtonState& state = Mouse.buttons[button];
+    state.held = down ? 1 : 0;
+    if (down)
+        state.pressed = 1;
+    else
+        state.released = 1;
+}
+
+int RunLoop() {
+    int exitCode = 0;
+    while (!quitFlag) {
+        Event event;
+        if (TakeEvent(event)) {
+            if (event.kind == EventKind::Quit) {
+                exitCode = event.code;
+                quitFlag = true;
+                break;
+            }
+            HandleWindowEvent(event);
+            continue;
+        }
+        RunFrame();
+    }
+    return exitCode;
+}
+} // namespace
+
+void HandleWindowEvent(const Event& event) {
+    switch (event.kind) {
+    case EventKind::Resize:
+        screen.Resize(event.x, event.y);
+        break;
+    case EventKind::Close:
+        PostQuit(0);
+        break;
+    case EventKind::ButtonDown:
+        PressButton(event.code, true);
+        break;
+    case EventKind::ButtonUp:
+        PressButton(event.code, false);
+        break;
+    case EventKind::Wheel:
+        Mouse.wheel = event.code > 0 ? 1 : -1;
+        break;
+    default:
+        break;
+    }
+}
+
+void RunFrame() {
+    SwitchPendingMode();
+    GameUpdate();
+    ComputeFrameTime();
+    screen.Render();
+    PresentFrame();
+    Mouse.Update();
+}
+
+void ComputeFrameTime() {
+    currentFrameMark = ClockCounter();
+    if (speedmod > 0.0)
+        speedmod = double(currentFrameMark - lastFrameMark) / double(ClockFrequency()) * 100.0;
+    else
+        speedmod = 0.001;
+    lastFrameMark = ClockCounter();
+}
+
+void ResetFrameMarks() {
+    lastFrameMark = ClockCounter();
+    currentFrameMark = ClockCounter();
+}
+
+void RequestQuit() { quitFlag = true; }
+
+int RunGame(const LaunchOptions& options) {
+    if (!StartPlatform()) return 0;
+    if (!EnterDataFolder())
+        ShowMessageBox("The game's data folder was not found; running without assets.", "",
+                       false);
+
+    WindowSettings settings;
+    settings.hidden = options.hiddenWindow;
+    switch (OpenGameWindow(settings)) {
+    case WindowResult::Ok:
+        break;
+    case WindowResult::NoVideo:
+        StopPlatform();
+        return 0;
+    case WindowResult::WindowFailed:
+        ErrorBox("fail");
+        StopPlatform();
+        return 0;
+    case WindowResult::ContextFailed:
+        ShowMessageBox("Failed to Create OpenGL Rendering Context.", "ERROR", true);
+        StopPlatform();
+        return 0;
+    }
+    if (!options.windowed) SetFullscreen(true);
+
+    if (ClockFrequency() == 0) {
+        CloseGameWindow();
+        StopPlatform();
+        return 14;
+    }
+    ResetFrameMarks();
+    userOptions.stencilInUse = 0;
+    std::srand(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
+    screen.width = kPictureWidth;
+    screen.height = kPictureHeight;
+    InitRenderState();
+    CreateSharedQuadric();
+    ReadExtensions();
+    LoadExtensions();
+    if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
+    GameInit();
+
+    int exitCode = RunLoop();
+
+    GameShutdown();
+    CloseGameWindow();
+    StopPlatform();
+    return exitCode;
+}

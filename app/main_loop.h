@@ -1,0 +1,29 @@
+// The process: start-up, the loop that runs one frame whenever no event
+// waits, the frame time, the window's event meanings and the shutdown.
+#pragma once
+
+struct Event;
+
+// The previous frame's duration in hundredths of a second; 1.0 at start.
+extern double speedmod;
+
+struct LaunchOptions {
+    bool windowed = false;     // start in a 640 x 480 window instead of full screen
+    bool hiddenWindow = false; // draw without showing the window (tests)
+    bool fixedSeed = false;    // seed the random generator with `seed`, not the time
+    unsigned seed = 1;
+};
+
+// Runs the game from start-up to shutdown; returns the exit code.
+int RunGame(const LaunchOptions& options);
+
+// The window procedure: what each event means to the game.
+void HandleWindowEvent(const Event& event);
+// One frame: keyboard, game step, render, present, mouse.
+void RunFrame();
+// Measures the frame that just ran into speedmod.
+void ComputeFrameTime();
+// Both frame marks from the clock now, as start-up takes them.
+void ResetFrameMarks();
+// Ends the loop at the top of its next turn (the main menu's QUIT).
+void RequestQuit();

@@ -1,0 +1,3 @@
+#include "app/user_options.h"
+
+CUserOptions userOptions;

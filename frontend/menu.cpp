@@ -1,0 +1,3 @@
+#include "frontend/menu.h"
+
+miMenu_c* currentMenu = nullptr;

@@ -1,0 +1,10 @@
+// The game's start and end, called by the frame loop: the last step of
+// start-up and the first step of shutdown.
+#pragma once
+
+class gameMode;
+
+void GameInit();
+void GameShutdown();
+// The mode GameInit makes pending. The harness and tests put their own here.
+void SetStartupMode(gameMode* mode);

@@ -1,0 +1,34 @@
+#include "game/game_mode.h"
+
+#include "frontend/menu.h"
+
+namespace {
+gameMode* currentMode = nullptr;
+gameMode* pendingMode = nullptr;
+} // namespace
+
+void SetPendingMode(gameMode* mode) { pendingMode = mode; }
+
+void SwitchPendingMode() {
+    if (!pendingMode) return;
+    if (currentMode) currentMode->Leave();
+    currentMode = pendingMode;
+    currentMode->Enter();
+    pendingMode = nullptr;
+}
+
+gameMode* CurrentMode() { return currentMode; }
+gameMode* PendingMode() { return pendingMode; }
+
+void GameUpdate() {
+    if (currentMenu) {
+        currentMenu->HandleInput();
+        return;
+    }
+    if (currentMode) currentMode->Update();
+}
+
+void GameRender() {
+    if (currentMode) currentMode->Render();
+    if (currentMenu) currentMenu->Draw();
+}

@@ -1,0 +1,28 @@
+// Game modes: the screens the frame loop drives, and the pending-mode switch
+// applied at the start of each game step.
+#pragma once
+
+class gameMode {
+public:
+    // One step of the mode's logic, once per frame.
+    virtual void Update() {}
+    // Draws the mode with the view's camera transform loaded.
+    virtual void Render() {}
+    // The mode becomes current: load and set up.
+    virtual void Enter() {}
+    // The mode stops being current.
+    virtual void Leave() {}
+};
+
+// The mode the next frame switches to.
+void SetPendingMode(gameMode* mode);
+// Called by the frame loop before GameUpdate. A mode made pending while it is
+// current is left and entered again.
+void SwitchPendingMode();
+gameMode* CurrentMode();
+gameMode* PendingMode();
+
+// The open menu's input if a menu is open, otherwise the current mode's Update.
+void GameUpdate();
+// The current mode, then the open menu on top.
+void GameRender();

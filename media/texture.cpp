@@ -1,0 +1,3 @@
+#include "media/texture.h"
+
+int currentTextureTarget = 0;

@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <SDL.h>
+
+namespace {
+constexpr int64_t kFixedFrequency = 1000000;
+bool fixedClock = false;
+int64_t fixedCounter = 0;
+int64_t fixedStep = 10000;
+} // namespace
+
+int64_t ClockCounter() {
+    if (fixedClock) return fixedCounter;
+    return int64_t(SDL_GetPerformanceCounter());
+}
+
+int64_t ClockFrequency() {
+    if (fixedClock) return kFixedFrequency;
+    return int64_t(SDL_GetPerformanceFrequency());
+}
+
+void UseFixedStepClock(int64_t ticksPerStep) {
+    fixedClock = true;
+    fixedStep = ticksPerStep;
+}
+
+void SetFixedClockStep(int64_t ticksPerStep) { fixedStep = ticksPerStep; }
+
+bool IsFixedStepClock() { return fixedClock; }
+
+void AdvanceFixedClock() {
+    if (fixedClock) fixedCounter += fixedStep;
+}

@@ -1,0 +1,18 @@
+// The monotonic high-resolution counter and its frequency. The harness swaps
+// in a fixed-step clock that moves one hundredth of a second per presented frame.
+#pragma once
+
+#include <cstdint>
+
+int64_t ClockCounter();
+// Ticks per second; 0 when the machine has no usable counter.
+int64_t ClockFrequency();
+
+// From now on the counter moves only when AdvanceFixedClock is called, by
+// `ticksPerStep` each time, at a frequency of one million ticks a second.
+void UseFixedStepClock(int64_t ticksPerStep = 10000);
+void SetFixedClockStep(int64_t ticksPerStep);
+bool IsFixedStepClock();
+// Moves the fixed clock one step; the event source calls it each time it
+// finds nothing waiting, that is once before every frame.
+void AdvanceFixedClock();

@@ -1,0 +1,52 @@
+// The window's events, one at a time, in the meanings the frame loop gives
+// them. The source is SDL's queue, or the harness's script. Keys are named by
+// DirectInput scan codes throughout.
+#pragma once
+
+#include <cstdint>
+
+enum class EventKind : uint8_t {
+    KeyDown,     // code: scan code; text: the character the layout gives it, or 0
+    KeyUp,       // code: scan code
+    ButtonDown,  // code: MouseButton
+    ButtonUp,    // code: MouseButton
+    Wheel,       // code: the wheel's delta (0 counts as a step back)
+    Activate,    // code: 1 gained focus, 0 lost it
+    Resize,      // x, y: the picture's size, always 640 x 480
+    Close,       // the player closed the window
+    Quit,        // PostQuit was called; code: the exit code
+    SocketReady, // code: the socket handle that has data
+    MouseMove,   // scripted only: x, y in picture pixels from the top
+};
+
+enum MouseButton { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };
+
+struct Event {
+    EventKind kind;
+    char text;
+    int code;
+    int x, y;
+};
+
+// Takes the next waiting event, if any. A posted quit is handed out only
+// when nothing else waits, as the window system would.
+bool TakeEvent(Event& event);
+// Posts the quit event that ends the loop.
+void PostQuit(int exitCode);
+// Takes up to `max` waiting key events (and nothing else) in order; other
+// events stay queued. With `wait` set it blocks until at least one arrives or
+// the window is closed. Returns the count.
+int TakeKeyEvents(Event* out, int max, bool wait);
+// True when a Close or Quit waits in the queue.
+bool CloseWaiting();
+
+// The whole keyboard by scan code, 0x80 set while a key is down, as of the
+// events taken so far.
+const uint8_t* KeyboardState();
+// True while the window has the input focus.
+bool HasFocus();
+
+// Sockets whose readiness is reported as SocketReady events whenever no other
+// event waits.
+void WatchSocket(int handle);
+void UnwatchSocket(int handle);

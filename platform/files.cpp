@@ -1,0 +1,35 @@
+#include "platform/files.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string NativePath(const char* name) {
+    std::string path = name ? name : "";
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+FILE* OpenFile(const char* name, const char* mode) {
+    return std::fopen(NativePath(name).c_str(), mode);
+}
+
+bool ChangeDirectory(const char* name) { return chdir(NativePath(name).c_str()) == 0; }
+
+static bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool EnterDataFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return false;
+    std::string root = base;
+    SDL_free(base);
+    const std::string candidates[] = {root + "data", root + "../share/vesk"};
+    for (const std::string& folder : candidates) {
+        if (IsDirectory(folder)) return chdir(folder.c_str()) == 0;
+    }
+    return false;
+}

@@ -1,0 +1,14 @@
+// Asset files. The game names files with "\" and "//" as separators; these
+// calls open them with "/" and leave the rest of the name as it is.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The name with every backslash turned into a slash.
+std::string NativePath(const char* name);
+FILE* OpenFile(const char* name, const char* mode);
+bool ChangeDirectory(const char* name);
+// Finds the data folder (next to the executable in the build tree, or the
+// installed share folder) and makes it the current directory.
+bool EnterDataFolder();

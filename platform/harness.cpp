@@ -1,0 +1,32 @@
+// The harness's captures: pictures saved as the frames they were asked for are presented.
+#include "platform/harness.h"
+#include "platform/png_file.h"
+#include "platform/window_local.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+struct Capture {
+    int frame;
+    std::string path;
+};
+std::vector<Capture> captures;
+} // namespace
+
+bool ScheduleCapture(int frame, const char* pngPath) {
+    if (frame < 0 || !pngPath || !*pngPath) return false;
+    captures.push_back({frame, pngPath});
+    return true;
+}
+
+void SaveDueCaptures(int frame) {
+    for (const Capture& capture : captures) {
+        if (capture.frame != frame) continue;
+        std::vector<unsigned char> rgba(size_t(kPictureWidth) * kPictureHeight * 4);
+        if (!ReadPicture(rgba.data()) ||
+            !WritePng(capture.path.c_str(), kPictureWidth, kPictureHeight, rgba.data()))
+            std::fprintf(stderr, "vesk-harness: could not save %s\n", capture.path.c_str());
+    }
+}

@@ -1,0 +1,18 @@
+// What the harness changes in the platform: a scripted event source in place
+// of SDL's, frames it stops after, and frames whose picture it saves.
+#pragma once
+
+#include "platform/events.h"
+
+// Events come from the script only; SDL's queue is ignored.
+void UseScriptedEvents();
+bool UsingScriptedEvents();
+// Delivers the event before the given frame (frames count from 0).
+bool ScheduleEvent(int frame, const Event& event);
+// After this many presented frames the window is closed.
+void SetFrameLimit(int frames);
+// Saves the picture presented as the given frame (from 0) as a PNG file.
+bool ScheduleCapture(int frame, const char* pngPath);
+// The character a US keyboard gives a scan code, with Shift and Caps Lock as
+// the key state has them; 0 for keys without one.
+char UsLayoutCharacter(int scanCode, bool shift, bool capsLock);

@@ -1,0 +1,277 @@
+// One SDL window with a compatibility OpenGL context. Where framebuffer
+// objects exist the game draws into an offscreen 640 x 480 picture, which each
+// present scales into the window with black bars; otherwise it draws straight
+// into a 640 x 480 window.
+#include "platform/events_local.h"
+#include "platform/harness.h"
+#include "platform/window_local.h"
+#include "platform/clock.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <SDL_opengl_glext.h>
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool fullscreen = false;
+int cursorCount = 0;
+int scriptedX = kPictureWidth / 2;
+int scriptedY = kPictureHeight / 2;
+
+struct Picture {
+    bool active = false;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+} picture;
+
+template <typename T> bool Load(T& function, const char* name) {
+    function = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    return function != nullptr;
+}
+
+void ReleasePicture() {
+    if (!picture.active) return;
+    picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    picture.deleteFramebuffers(1, &picture.framebuffer);
+    picture.deleteRenderbuffers(1, &picture.colour);
+    picture.deleteRenderbuffers(1, &picture.depth);
+    picture.active = false;
+}
+
+bool MakePicture() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    bool core30 = version && version[0] >= '3' && version[0] <= '9';
+    if (!core30 && !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object")) return false;
+    if (!Load(picture.genFramebuffers, "glGenFramebuffers") ||
+        !Load(picture.bindFramebuffer, "glBindFramebuffer") ||
+        !Load(picture.deleteFramebuffers, "glDeleteFramebuffers") ||
+        !Load(picture.genRenderbuffers, "glGenRenderbuffers") ||
+        !Load(picture.bindRenderbuffer, "glBindRenderbuffer") ||
+        !Load(picture.deleteRenderbuffers, "glDeleteRenderbuffers") ||
+        !Load(picture.renderbufferStorage, "glRenderbufferStorage") ||
+        !Load(picture.framebufferRenderbuffer, "glFramebufferRenderbuffer") ||
+        !Load(picture.checkFramebufferStatus, "glCheckFramebufferStatus") ||
+        !Load(picture.blitFramebuffer, "glBlitFramebuffer"))
+        return false;
+
+    picture.genFramebuffers(1, &picture.framebuffer);
+    picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    picture.genRenderbuffers(1, &picture.colour);
+    picture.bindRenderbuffer(GL_RENDERBUFFER, picture.colour);
+    picture.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kPictureWidth, kPictureHeight);
+    picture.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                    picture.colour);
+    picture.genRenderbuffers(1, &picture.depth);
+    picture.bindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+    const GLenum depthFormats[] = {GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT24,
+                                   GL_DEPTH_COMPONENT16};
+    picture.active = true;
+    for (GLenum format : depthFormats) {
+        picture.renderbufferStorage(GL_RENDERBUFFER, format, kPictureWidth, kPictureHeight);
+        picture.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                        picture.depth);
+        if (picture.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            picture.bindRenderbuffer(GL_RENDERBUFFER, 0);
+            return true;
+        }
+    }
+    ReleasePicture();
+    return false;
+}
+
+// Where the picture lands in the window's drawable: the largest 4:3 box, centred.
+void PictureBox(int& x, int& y, int& w, int& h) {
+    int dw = kPictureWidth, dh = kPictureHeight;
+    if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
+    w = dw;
+    h = dw * kPictureHeight / kPictureWidth;
+    if (h > dh) {
+        h = dh;
+        w = dh * kPictureWidth / kPictureHeight;
+    }
+    x = (dw - w) / 2;
+    y = (dh - h) / 2;
+}
+
+bool TryWindow(const WindowSettings& settings, int depthBits) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kPictureWidth, kPictureHeight, flags);
+    if (!window) return false;
+    context = SDL_GL_CreateContext(window);
+    if (context && SDL_GL_MakeCurrent(window, context) == 0) return true;
+    if (context) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+}
+
+} // namespace
+
+SDL_Window* GameSdlWindow() { return window; }
+
+WindowResult OpenGameWindow(const WindowSettings& settings) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return WindowResult::NoVideo;
+    // The depth size is fixed when an X11 window is made, so each fall-back
+    // needs a window of its own. The game needs a depth buffer, not 32 bits.
+    const int depths[] = {32, 24, 16};
+    for (int depth : depths)
+        if (TryWindow(settings, depth)) break;
+    if (!window) {
+        // Tell a window we could not make from a context we could not make.
+        SDL_Window* probe = SDL_CreateWindow(settings.title, 0, 0, kPictureWidth,
+                                             kPictureHeight, SDL_WINDOW_HIDDEN);
+        if (!probe) return WindowResult::WindowFailed;
+        SDL_DestroyWindow(probe);
+        return WindowResult::ContextFailed;
+    }
+    SDL_GL_SetSwapInterval(1);
+    if (!MakePicture()) SDL_SetWindowResizable(window, SDL_FALSE);
+    return WindowResult::Ok;
+}
+
+void CloseGameWindow() {
+    if (fullscreen) SetFullscreen(false);
+    ReleasePicture();
+    if (context) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+bool GameWindowOpen() { return window != nullptr; }
+
+bool SetFullscreen(bool on) {
+    if (!window) return false;
+    // Without an offscreen picture the game can only fill a 640 x 480 window.
+    if (on && !picture.active) return false;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    fullscreen = on;
+    return true;
+}
+
+bool IsFullscreen() { return fullscreen; }
+
+void ToggleFullscreen() { SetFullscreen(!fullscreen); }
+
+void WindowSizeChanged() {}
+
+void PresentFrame() {
+    int frame = PresentedFrameCount();
+    SaveDueCaptures(frame);
+    if (window) {
+        if (picture.active) {
+            int x, y, w, h;
+            PictureBox(x, y, w, h);
+            GLfloat clear[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+            GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            picture.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+            picture.blitFramebuffer(0, 0, kPictureWidth, kPictureHeight, x, y, x + w, y + h,
+                                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            SDL_GL_SwapWindow(window);
+            picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+        } else {
+            SDL_GL_SwapWindow(window);
+        }
+    }
+    AdvanceEventFrame();
+}
+
+bool ReadPicture(unsigned char* rgba) {
+    if (!window) return false;
+    GLint alignment;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!picture.active) glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kPictureWidth, kPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void* GetGLProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+int ShowSystemCursor(bool show) {
+    cursorCount += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !UsingScriptedEvents())
+        SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursorCount;
+}
+
+void SetScriptedCursor(int x, int y) {
+    scriptedX = x;
+    scriptedY = y;
+}
+
+void GetCursorPosition(int& x, int& y) {
+    if (UsingScriptedEvents() || !window) {
+        x = scriptedX;
+        y = scriptedY;
+        return;
+    }
+    int wx, wy, ww, wh, dw, dh;
+    SDL_GetMouseState(&wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    int bx, by, bw, bh;
+    PictureBox(bx, by, bw, bh);
+    // Window points to drawable pixels, then into the picture box.
+    double px = ww > 0 ? double(wx) * dw / ww : wx;
+    double py = wh > 0 ? double(wy) * dh / wh : wy;
+    x = int((px - bx) * kPictureWidth / (bw > 0 ? bw : 1));
+    y = int((py - by) * kPictureHeight / (bh > 0 ? bh : 1));
+    if (x < 0) x = 0;
+    if (x >= kPictureWidth) x = kPictureWidth - 1;
+    if (y < 0) y = 0;
+    if (y >= kPictureHeight) y = kPictureHeight - 1;
+}
+
+void WarpCursor(int x, int y) {
+    if (UsingScriptedEvents() || !window) {
+        SetScriptedCursor(x, y);
+        return;
+    }
+    int ww, wh, dw, dh, bx, by, bw, bh;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    PictureBox(bx, by, bw, bh);
+    double px = bx + double(x) * bw / kPictureWidth;
+    double py = by + double(y) * bh / kPictureHeight;
+    SDL_WarpMouseInWindow(window, int(px * ww / (dw > 0 ? dw : 1)),
+                          int(py * wh / (dh > 0 ? dh : 1)));
+}

@@ -1,0 +1,39 @@
+// The game window and its OpenGL context. The game always draws a 640 x 480
+// picture; in a larger window it is shown scaled with its aspect kept.
+#pragma once
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
+enum class WindowResult { Ok, NoVideo, WindowFailed, ContextFailed };
+
+struct WindowSettings {
+    const char* title = "Vesk";
+    bool hidden = false; // tests draw without showing a window
+};
+
+// Makes the window and a current, double-buffered legacy OpenGL context with
+// a depth buffer. On failure nothing is left open.
+WindowResult OpenGameWindow(const WindowSettings& settings);
+void CloseGameWindow();
+bool GameWindowOpen();
+
+// Desktop-sized full screen or the 640 x 480 window; false when the window
+// system refused.
+bool SetFullscreen(bool fullscreen);
+bool IsFullscreen();
+
+// Shows the frame just drawn and makes the next one current. Moves the
+// harness's clock and script one frame on and saves a picture it asked for.
+void PresentFrame();
+// Reads the game's picture, RGBA rows from the bottom, 640 x 480.
+bool ReadPicture(unsigned char* rgba);
+
+void* GetGLProcAddress(const char* name);
+
+// The system pointer, counted as the window system counts it: shown while
+// the count is 0 or more. Returns the new count.
+int ShowSystemCursor(bool show);
+// The pointer in picture pixels, y counted from the top row.
+void GetCursorPosition(int& x, int& y);
+void WarpCursor(int x, int y);

@@ -1,0 +1,13 @@
+// Window plumbing between the platform's files.
+#pragma once
+
+#include "platform/window.h"
+
+struct SDL_Window;
+
+SDL_Window* GameSdlWindow();
+void WindowSizeChanged();
+void ToggleFullscreen();
+void SetScriptedCursor(int x, int y);
+// Saves the harness captures due for the frame just drawn.
+void SaveDueCaptures(int frame);

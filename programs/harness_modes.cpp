@@ -1,0 +1,55 @@
+#include "programs/harness_modes.h"
+
+#include "app/render_state.h"
+#include "app/screen.h"
+#include "game/game_mode.h"
+#include "platform/gl.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A lit sphere in front of the camera: the 3D path end to end.
+class SphereMode : public gameMode {
+public:
+    void Enter() override {
+        screen.camera.target = {0.0f, 0.0f, 0.0f};
+        screen.camera.distance = 60.0f;
+        screen.camera.pitch = 20.0f;
+        screen.camera.yaw = 30.0f;
+    }
+    void Render() override {
+        const GLfloat position[] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.8f, 0.3f, 0.2f, 1.0f);
+        glEnable(GL_COLOR_MATERIAL);
+        DrawSphere(20.0f, 32, 24);
+        glDisable(GL_COLOR_MATERIAL);
+    }
+};
+
+SphereMode sphereMode;
+
+struct NamedMode {
+    const char* name;
+    gameMode* mode;
+    const char* about;
+};
+
+const NamedMode kModes[] = {
+    {"sphere", &sphereMode, "a lit sphere through the orbital camera"},
+};
+
+} // namespace
+
+gameMode* FindHarnessMode(const char* name) {
+    for (const NamedMode& entry : kModes)
+        if (std::strcmp(entry.name, name) == 0) return entry.mode;
+    return nullptr;
+}
+
+void ListHarnessModes() {
+    for (const NamedMode& entry : kModes) std::printf("  %-10s %s\n", entry.name, entry.about);
+}

@@ -1,0 +1,106 @@
+// The frame loop end to end with the scripted event source and fixed clock:
+// what a game mode sees frame by frame.
+#include "app/main_loop.h"
+#include "game/game_hooks.h"
+#include "game/game_mode.h"
+#include "media/mouse.h"
+#include "platform/clock.h"
+#include "platform/harness.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Seen {
+    double speedmod;
+    ButtonState left;
+    int wheel;
+};
+
+class RecordingMode : public gameMode {
+public:
+    void Update() override { frames.push_back({speedmod, Mouse.buttons[kMouseLeft], Mouse.wheel}); }
+    void Enter() override { ++entered; }
+    std::vector<Seen> frames;
+    int entered = 0;
+};
+
+void Schedule(int frame, EventKind kind, int code) {
+    ASSERT_TRUE(ScheduleEvent(frame, {kind, 0, code, 0, 0}));
+}
+
+int RunScripted(RecordingMode& mode, int frames) {
+    SetMessageBoxesLogOnly(true);
+    UseScriptedEvents();
+    UseFixedStepClock();
+    SetFrameLimit(frames);
+    SetStartupMode(&mode);
+    LaunchOptions options;
+    options.windowed = true;
+    options.hiddenWindow = true;
+    options.fixedSeed = true;
+    return RunGame(options);
+}
+
+} // namespace
+
+TEST(FrameLoop, ClickBetweenFramesIsSeenOnceWithButtonUp) {
+    RecordingMode mode;
+    Schedule(2, EventKind::ButtonDown, kMouseLeft);
+    Schedule(2, EventKind::ButtonUp, kMouseLeft);
+    Schedule(3, EventKind::Wheel, 0);
+    Schedule(4, EventKind::Wheel, -2);
+    Schedule(4, EventKind::Wheel, 3);
+    EXPECT_EQ(RunScripted(mode, 6), 0);
+    ASSERT_EQ(mode.frames.size(), 6u);
+    EXPECT_EQ(mode.entered, 1);
+    const ButtonState& click = mode.frames[2].left;
+    EXPECT_EQ(click.pressed, 1);
+    EXPECT_EQ(click.released, 1);
+    EXPECT_EQ(click.held, 0);
+    EXPECT_EQ(mode.frames[3].left.pressed, 0); // cleared after the frame that saw it
+    EXPECT_EQ(mode.frames[3].left.released, 0);
+    EXPECT_EQ(mode.frames[3].wheel, -1);       // a zero delta counts as a step back
+    EXPECT_EQ(mode.frames[4].wheel, 1);        // the last of several steps wins
+    EXPECT_EQ(mode.frames[5].wheel, 0);
+}
+
+TEST(FrameLoop, FixedClockGivesOneHundredthPerFrame) {
+    RecordingMode mode;
+    EXPECT_EQ(RunScripted(mode, 4), 0);
+    ASSERT_EQ(mode.frames.size(), 4u);
+    for (const Seen& frame : mode.frames) EXPECT_DOUBLE_EQ(frame.speedmod, 1.0);
+}
+
+TEST(FrameTime, ZeroTicksAndBlockingReadsGiveATinyStep) {
+    UseFixedStepClock(10000);
+    speedmod = 1.0;
+    ResetFrameMarks();
+    AdvanceFixedClock();
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 1.0);
+
+    SetFixedClockStep(25000);
+    AdvanceFixedClock();
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 2.5);
+
+    // No tick passed: this frame measures 0, the next one 0.001.
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 0.0);
+    AdvanceFixedClock();
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 0.001);
+
+    // A blocking read resets speedmod: however long the wait, 0.001.
+    speedmod = 0.0;
+    for (int i = 0; i < 1000; ++i) AdvanceFixedClock();
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 0.001);
+    AdvanceFixedClock();
+    ComputeFrameTime();
+    EXPECT_DOUBLE_EQ(speedmod, 2.5);
+}

@@ -1,0 +1,40 @@
+// The harness program as the tests and the README use it.
+#include "support/harness_run.h"
+#include "support/png_reader.h"
+
+#include <gtest/gtest.h>
+
+TEST(Harness, CloseEventExitsCleanlyAndTheShotShowsTheClearedFrame) {
+    std::string shot = ScratchPath("cleared.png");
+    ASSERT_EQ(RunHarness("--frames 100 --event '3 close' --shot 1:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.At(0, 0)[0], 0);
+    EXPECT_EQ(picture.At(639, 479)[2], 0);
+}
+
+TEST(Harness, FadeOverlayShowsInTheShot) {
+    std::string shot = ScratchPath("faded.png");
+    ASSERT_EQ(RunHarness("--frames 2 --fade 0.5 --shot 0:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    EXPECT_NEAR(picture.At(320, 240)[0], 64, 1);
+    EXPECT_NEAR(picture.At(5, 475)[1], 64, 1);
+}
+
+TEST(Harness, SphereModeDrawsThroughTheCamera) {
+    std::string shot = ScratchPath("sphere.png");
+    ASSERT_EQ(RunHarness("--mode sphere --frames 1 --shot 0:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    EXPECT_GT(picture.At(320, 240)[0], 40); // the lit sphere in the middle
+    EXPECT_EQ(picture.At(2, 2)[0], 0);      // black around it
+}
+
+TEST(Harness, RefusesBadOptions) {
+    EXPECT_EQ(RunHarness("--frames"), 2);
+    EXPECT_EQ(RunHarness("--mode nosuchmode"), 2);
+    EXPECT_EQ(RunHarness("--event '1 jump'"), 2);
+}

@@ -1,0 +1,34 @@
+#include "support/gl_context.h"
+
+#include "app/render_state.h"
+#include "app/screen.h"
+#include "platform/message_box.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+void GLTest::SetUp() {
+    SetMessageBoxesLogOnly(true);
+    ASSERT_TRUE(StartPlatform());
+    WindowSettings settings;
+    settings.hidden = true;
+    ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
+    screen.width = kPictureWidth;
+    screen.height = kPictureHeight;
+    InitRenderState();
+    CreateSharedQuadric();
+    ReadExtensions();
+    LoadExtensions();
+    glViewport(0, 0, kPictureWidth, kPictureHeight);
+}
+
+void GLTest::TearDown() {
+    CloseGameWindow();
+    StopPlatform();
+}
+
+std::array<uint8_t, 4> GLTest::Pixel(int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}

@@ -1,0 +1,17 @@
+// A hidden game window with a current context and the start-up render state,
+// for tests that draw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The picture's pixel at (x, y), y from the bottom.
+    std::array<uint8_t, 4> Pixel(int x, int y);
+};
