@@ -1,0 +1,9 @@
+// The generator's steps. Each writes one group of the game's data files under
+// dataDir and reports failure with a message on stderr. A new group is a
+// function declared here, defined in its own tools/*.cpp and listed once in
+// the step table of vesk_assets.cpp.
+#pragma once
+
+#include <string>
+
+bool WriteStamps(const std::string& dataDir);
