@@ -6,6 +6,8 @@
 #include "app/user_options.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
+#include "frontend/font.h"
+#include "media/keyboard.h"
 #include "media/mouse.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -55,6 +57,12 @@ int RunLoop() {
 
 void HandleWindowEvent(const Event& event) {
     switch (event.kind) {
+    case EventKind::Activate:
+        if (event.code != 0)
+            AcquireKeyboard();
+        else
+            UnacquireKeyboard();
+        break;
     case EventKind::Resize:
         screen.Resize(event.x, event.y);
         break;
@@ -76,6 +84,7 @@ void HandleWindowEvent(const Event& event) {
 }
 
 void RunFrame() {
+    ReadKeyboard();
     SwitchPendingMode();
     GameUpdate();
     ComputeFrameTime();
@@ -99,6 +108,12 @@ void ResetFrameMarks() {
 }
 
 void RequestQuit() { quitFlag = true; }
+
+int WaitForKey() {
+    screen.Render();
+    PresentFrame();
+    return ReadKey();
+}
 
 int RunGame(const LaunchOptions& options) {
     if (!StartPlatform()) return 0;
@@ -137,14 +152,18 @@ int RunGame(const LaunchOptions& options) {
     screen.height = kPictureHeight;
     InitRenderState();
     CreateSharedQuadric();
+    InitDirectInput();
+    CreateInputDevice(DEVICE_KEYBOARD);
     ReadExtensions();
     LoadExtensions();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
+    InitFont();
     GameInit();
 
     int exitCode = RunLoop();
 
     GameShutdown();
+    ShutdownDirectInput();
     CloseGameWindow();
     StopPlatform();
     return exitCode;

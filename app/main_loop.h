@@ -25,5 +25,8 @@ void RunFrame();
 void ComputeFrameTime();
 // Both frame marks from the clock now, as start-up takes them.
 void ResetFrameMarks();
+// Presents one more frame, then blocks until a printable key (its
+// character), Enter (0) or Escape (-1); the game's pause.
+int WaitForKey();
 // Ends the loop at the top of its next turn (the main menu's QUIT).
 void RequestQuit();

@@ -1,0 +1,87 @@
+// The keyboard: the whole key state taken once per frame from the immediate
+// device, and blocking text entry through a buffered device that exists only
+// while a read waits. Keys are DirectInput scan codes.
+#pragma once
+
+#include <cstdint>
+
+using HRESULT = int32_t;
+
+constexpr HRESULT DIERR_OTHERAPPHASPRIO = HRESULT(0x80070005);
+constexpr HRESULT DIERR_NOTACQUIRED = HRESULT(0x8007000C);
+constexpr HRESULT DIERR_NOTINITIALIZED = HRESULT(0x80070015);
+constexpr HRESULT DIERR_INPUTLOST = HRESULT(0x8007001E);
+
+enum InputDeviceKind {
+    DEVICE_ALL = 0, // release only
+    DEVICE_KEYBOARD = 1,
+    DEVICE_KEYBOARD_BUFFERED = 2,
+};
+
+// The scan codes the game reads.
+enum ScanCode {
+    DIK_ESCAPE = 1,
+    DIK_8 = 9,
+    DIK_BACK = 14,
+    DIK_W = 17,
+    DIK_E = 18,
+    DIK_R = 19,
+    DIK_T = 20,
+    DIK_Y = 21,
+    DIK_U = 22,
+    DIK_I = 23,
+    DIK_O = 24,
+    DIK_P = 25,
+    DIK_RETURN = 28,
+    DIK_A = 30,
+    DIK_F = 33,
+    DIK_L = 38,
+    DIK_LSHIFT = 42,
+    DIK_Z = 44,
+    DIK_M = 50,
+    DIK_RSHIFT = 54,
+    DIK_SPACE = 57,
+    DIK_CAPITAL = 58,
+    DIK_F1 = 59,
+    DIK_F2 = 60,
+    DIK_NUMPAD1 = 79,
+    DIK_NUMPAD0 = 82,
+    DIK_UP = 200,
+    DIK_LEFT = 203,
+    DIK_RIGHT = 205,
+    DIK_DOWN = 208,
+};
+
+// Once at start-up, before the immediate keyboard is made.
+bool InitDirectInput();
+// Makes and acquires a device; 0 on success. A device that cannot be acquired
+// (the window is in the background) stays made and is acquired later.
+HRESULT CreateInputDevice(int kind);
+HRESULT ReleaseInputDevice(int kind);
+// Once at exit: releases every device.
+void ShutdownDirectInput();
+// The window gained or lost the focus: the immediate keyboard follows it.
+HRESULT AcquireKeyboard();
+void UnacquireKeyboard();
+
+// First in every frame: the previous state moves back and the device is read.
+// While the device cannot be read the state stays as it was, so no key counts
+// as pressed.
+HRESULT ReadKeyboard();
+bool KeyDown(int scanCode);
+// Went down between the last two reads.
+bool KeyPressed(int scanCode);
+// The character the keyboard layout gave the key's latest press during text
+// entry, with the Shift and Caps Lock state of that moment; 0 for none.
+char ScanCodeToAscii(int scanCode);
+
+// Blocks until Enter, Escape or `maxLength` characters; `buffer` holds
+// maxLength + 1 bytes. Returns the length, -1 on Escape (also when the window
+// is closed meanwhile; the close stays queued) or -2 on a device error.
+// A maxLength of 0xFFFFFFFF reads one key without echo; otherwise every
+// character is echoed into the text console. The wait is not a frame:
+// speedmod is set to 0.
+int32_t ReadKeyText(char* buffer, uint32_t maxLength);
+// One printable key (its character), Enter (0) or Escape (-1); other keys
+// do not end the wait.
+int32_t ReadKey();
