@@ -3,7 +3,9 @@
 #include "app/error_box.h"
 #include "app/main_loop.h"
 #include "app/render_state.h"
+#include "frontend/console.h"
 #include "game/game_mode.h"
+#include "media/mouse.h"
 #include "math/vector.h"
 #include "platform/gl.h"
 
@@ -72,6 +74,8 @@ void Screen::RenderView() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     GameRender();
     DrawFade();
+    ConsoleDraw();
+    Mouse.Draw();
     glPopMatrix();
     glFlush();
     glFinish();

@@ -22,7 +22,12 @@ static bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+static std::string dataFolderOverride;
+
+void SetDataFolder(const char* folder) { dataFolderOverride = folder ? folder : ""; }
+
 bool EnterDataFolder() {
+    if (!dataFolderOverride.empty()) return chdir(dataFolderOverride.c_str()) == 0;
     char* base = SDL_GetBasePath();
     if (!base) return false;
     std::string root = base;

@@ -10,5 +10,9 @@ std::string NativePath(const char* name);
 FILE* OpenFile(const char* name, const char* mode);
 bool ChangeDirectory(const char* name);
 // Finds the data folder (next to the executable in the build tree, or the
-// installed share folder) and makes it the current directory.
+// installed share folder, unless SetDataFolder named another) and makes it
+// the current directory.
 bool EnterDataFolder();
+// The folder EnterDataFolder goes to instead (the harness's --data); null or
+// empty goes back to the search.
+void SetDataFolder(const char* folder);

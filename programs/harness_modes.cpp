@@ -2,6 +2,7 @@
 
 #include "app/render_state.h"
 #include "app/screen.h"
+#include "frontend/console.h"
 #include "game/game_mode.h"
 #include "platform/gl.h"
 
@@ -32,6 +33,21 @@ public:
 
 SphereMode sphereMode;
 
+// A few lines of console text: a tab stop, a backquote stop and a mark from
+// the other glyph set.
+class ConsoleMode : public gameMode {
+public:
+    void Enter() override {
+        ConsoleClear();
+        ConsolePrintf("AB\n~C\n");
+        ConsolePrintf("%s`%d\n", "Vesk", 42);
+        ConsolePutSpecial(2);
+        ConsolePrintString("done");
+    }
+};
+
+ConsoleMode consoleMode;
+
 struct NamedMode {
     const char* name;
     gameMode* mode;
@@ -40,6 +56,7 @@ struct NamedMode {
 
 const NamedMode kModes[] = {
     {"sphere", &sphereMode, "a lit sphere through the orbital camera"},
+    {"console", &consoleMode, "a few lines through the text console"},
 };
 
 } // namespace

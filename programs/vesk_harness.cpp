@@ -4,6 +4,7 @@
 #include "app/screen.h"
 #include "game/game_hooks.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
 #include "programs/harness_modes.h"
@@ -24,6 +25,7 @@ void Usage() {
         "                        from the top left), down BUTTON, up BUTTON (left, right,\n"
         "                        middle), wheel DELTA, focus 0|1, close\n"
         "  --fade F              the screen's brightness fade\n"
+        "  --data DIR            read the game's files from DIR instead of its data folder\n"
         "  --mode NAME           run a test mode in place of the game's own\n"
         "  --seed N              random seed (default 1)\n"
         "  --shown               show the window while running\n\n"
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
             gameMode* mode = FindHarnessMode(value);
             ok = mode != nullptr;
             SetStartupMode(mode);
+        } else if (std::strcmp(arg, "--data") == 0) {
+            ok = *value != 0;
+            SetDataFolder(value);
         } else if (std::strcmp(arg, "--seed") == 0) {
             options.seed = unsigned(std::strtoul(value, nullptr, 10));
         } else {

@@ -1,0 +1,159 @@
+// The game font: loading the glyph grid and drawing glyphs as textured quads.
+#include "frontend/font.h"
+
+#include "app/error_box.h"
+#include "app/screen.h"
+#include "media/texture.h"
+#include "platform/files.h"
+#include "platform/gl.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+Font gameFont;
+
+namespace {
+
+constexpr int kGlyphCount = 256;
+constexpr int kCellPixels = 32;
+constexpr float kTextureSize = 512.0f;
+
+int GlyphIndex(unsigned char c, const Font& font) {
+    return (c + font.glyphOffset - 32) & 0xFF;
+}
+
+void BindFontTexture(const Font&) {}
+
+} // namespace
+
+bool Font::LoadFont(const char* textureName, const char* sizeName) {
+    FILE* file = OpenFile(sizeName, "rb");
+    if (!file) {
+        ErrorBox("FontSize file %s not found", sizeName);
+        return false;
+    }
+    // The table comes from a file: a short one leaves the missing glyphs
+    // zero wide (drawn as nothing) rather than with stale widths, and a
+    // width beyond the cell would reach into the neighbouring glyphs.
+    unsigned char widths[kGlyphCount] = {};
+    std::fread(widths, 1, sizeof widths, file);
+    std::fclose(file);
+    for (int g = 0; g < kGlyphCount; ++g)
+        glyphs[g].width = widths[g] > kCellPixels ? kCellPixels : widths[g];
+
+    SetGrid(16, 16);
+    (void)textureName;
+    cellWidth = cellHeight = float(kCellPixels);
+    cellTexSize = 0.0625f;
+    for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 16; ++c) {
+            FontGlyph& glyph = glyphs[r * 16 + c];
+            int offset = (kCellPixels - glyph.width) / 2; // centred in its cell
+            glyph.left = float(offset) / kTextureSize + float(c) / 16.0f;
+            glyph.texWidth = float(glyph.width) / kTextureSize;
+            glyph.right = glyph.left + glyph.texWidth;
+            glyph.bottom = float(15 - r) / 16.0f;
+            glyph.top = glyph.bottom + 0.0625f;
+        }
+    }
+    return true;
+}
+
+void Font::SetGrid(int columnCount, int rowCount) {
+    columns = columnCount;
+    rows = rowCount;
+}
+
+void Font::SetCellSize(int width, int height) {
+    cellWidth = float(width);
+    cellHeight = float(height);
+}
+
+void Font::SetColour(float r, float g, float b) {
+    red = r;
+    green = g;
+    blue = b;
+}
+
+void Font::SetGlyphOffset(bool second) {
+    glyphOffset = second ? 128 : 0;
+}
+
+const FontGlyph& Font::GlyphFor(unsigned char c) const {
+    return glyphs[GlyphIndex(c, *this)];
+}
+
+void InitFont() {
+    // Without a textures folder, stepping back up would leave the data folder.
+    bool entered = ChangeDirectory("textures");
+    gameFont.LoadFont("text\\impactVerdana16.bmp", "text\\impactVerdana16.dat");
+    gameFont.SetGlyphOffset(true);
+    if (entered) ChangeDirectory("..");
+}
+
+void BeginText(const Font& font) {
+    Begin2D();
+    glPushAttrib(GL_ENABLE_BIT);
+    glEnable(GL_BLEND);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_LIGHTING);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    glLoadIdentity();
+    BindFontTexture(font);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+}
+
+void EndText() {
+    glEnd();
+    End2D();
+    glDepthFunc(GL_LEQUAL);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+float GlyphAdvance(unsigned char c, float cellW, const Font& font) {
+    return cellW * font.GlyphFor(c).texWidth * 16.0f;
+}
+
+float DrawGlyph(float x, float y, unsigned char c, float cellW, float cellH, const Font& font) {
+    const FontGlyph& glyph = font.GlyphFor(c);
+    float advance = GlyphAdvance(c, cellW, font);
+    glTexCoord2f(glyph.left, glyph.bottom);
+    glVertex2f(x, y);
+    glTexCoord2f(glyph.left, glyph.top);
+    glVertex2f(x, y + cellH);
+    glTexCoord2f(glyph.right, glyph.top);
+    glVertex2f(x + advance, y + cellH);
+    glTexCoord2f(glyph.right, glyph.bottom);
+    glVertex2f(x + advance, y);
+    return advance;
+}
+
+void PrintAt(int x, int y, const char* format, ...) {
+    glPushAttrib(GL_TEXTURE_BIT);
+    char text[1000];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+
+    BindFontTexture(gameFont);
+    BeginText(gameFont);
+    glColor4f(gameFont.red, gameFont.green, gameFont.blue, 1.0f);
+    int lx = 0, ly = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            ly -= int(gameFont.cellHeight);
+            lx = 0;
+            continue;
+        }
+        float advance = DrawGlyph(float(x + lx), float(y + ly), static_cast<unsigned char>(*p),
+                                  gameFont.cellWidth, gameFont.cellHeight, gameFont);
+        lx = int(float(lx) + advance);
+    }
+    EndText();
+    glPopAttrib();
+}
