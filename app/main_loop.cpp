@@ -9,6 +9,7 @@
 #include "frontend/font.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
+#include "media/texture.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -146,6 +147,7 @@ int RunGame(const LaunchOptions& options) {
         return 14;
     }
     ResetFrameMarks();
+    GenerateTextureNames();
     userOptions.stencilInUse = 0;
     std::srand(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
     screen.width = kPictureWidth;
@@ -164,6 +166,7 @@ int RunGame(const LaunchOptions& options) {
 
     GameShutdown();
     ShutdownDirectInput();
+    DeleteTextureNames();
     CloseGameWindow();
     StopPlatform();
     return exitCode;
