@@ -23,7 +23,9 @@ int GlyphIndex(unsigned char c, const Font& font) {
     return (c + font.glyphOffset - 32) & 0xFF;
 }
 
-void BindFontTexture(const Font&) {}
+void BindFontTexture(const Font& font) {
+    if (font.texture) font.texture->Bind();
+}
 
 } // namespace
 
@@ -43,7 +45,8 @@ bool Font::LoadFont(const char* textureName, const char* sizeName) {
         glyphs[g].width = widths[g] > kCellPixels ? kCellPixels : widths[g];
 
     SetGrid(16, 16);
-    (void)textureName;
+    texture = LoadTexture(textureName, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
+                          kImageDetect, true);
     cellWidth = cellHeight = float(kCellPixels);
     cellTexSize = 0.0625f;
     for (int r = 0; r < 16; ++r) {

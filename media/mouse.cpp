@@ -9,7 +9,9 @@
 CMouse Mouse;
 
 namespace {
-void BindCursor(Texture*) {}
+void BindCursor(Texture* texture) {
+    if (texture) texture->Bind();
+}
 } // namespace
 
 void CMouse::Update() {
@@ -40,7 +42,7 @@ void CMouse::SetCustomCursor(int flag) {
 }
 
 bool CMouse::SetCursorTexture(const char* fileName) {
-    (void)fileName;
+    cursorTexture = LoadTexture(fileName, GL_NEAREST, GL_NEAREST, kImageBmp, false);
     SetCustomCursor(1);
     return true;
 }
