@@ -11,7 +11,9 @@ public:
     CImage() = default;
     CImage(const CImage& other);
     CImage& operator=(const CImage& other);
-    // Not virtual: images are never deleted through a base.
+    // Not virtual: images are never deleted through a base. The compiler
+    // therefore refuses a plain `delete` of a CImage*; keep images by value
+    // or in a std::unique_ptr.
     ~CImage();
 
     // Becomes a copy of the other image's samples, size and format.

@@ -70,7 +70,8 @@ Bytes RawBytes(size_t length) {
     return bytes;
 }
 
-// A baseline JPEG of a flat colour made by libjpeg's compressor.
+// A baseline JPEG made by libjpeg's compressor: the colour in its top 16
+// rows (whole blocks even with subsampled chroma), black below.
 Bytes JpegBytes(int width, int height, int components, const uint8_t colour[3],
                 J_COLOR_SPACE space) {
     std::string path = ScratchPath("made.jpg");
@@ -90,8 +91,9 @@ Bytes JpegBytes(int width, int height, int components, const uint8_t colour[3],
     Bytes row(size_t(width * components));
     for (int x = 0; x < width; ++x)
         for (int c = 0; c < components; ++c) row[size_t(x * components + c)] = colour[c % 3];
+    Bytes black(row.size(), space == JCS_CMYK ? 255 : 0);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {info.next_scanline < 16 ? row.data() : black.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -251,7 +253,7 @@ TEST_F(ImageTest, JpegKeepsItsOwnWidthHeightAndRowOrder) {
         int width, height, components;
         J_COLOR_SPACE space;
     };
-    const Case cases[] = {{16, 8, 3, JCS_RGB}, {8, 24, 1, JCS_GRAYSCALE}};
+    const Case cases[] = {{40, 32, 3, JCS_RGB}, {8, 24, 1, JCS_GRAYSCALE}};
     for (const Case& c : cases) {
         std::string path = WriteFixture(
             "picture.jpg", JpegBytes(c.width, c.height, c.components, kOrange, c.space));
@@ -261,8 +263,13 @@ TEST_F(ImageTest, JpegKeepsItsOwnWidthHeightAndRowOrder) {
         EXPECT_EQ(image.GetHeight(), c.height);
         EXPECT_EQ(image.GetChannels(), c.components);
         EXPECT_EQ(image.GetFormat(), c.components == 3 ? GL_RGB : GL_ALPHA);
-        for (int i = 0; i < image.GetSize(); ++i)
-            ASSERT_NEAR(image.GetData()[i], kOrange[i % c.components], 4) << i;
+        // Row 0 is the file's first (top) row: no flip as for BMP and RAW.
+        for (int i = 0; i < image.GetSize(); ++i) {
+            int row = i / (c.width * c.components);
+            if (row >= 8 && row < c.height - 4) continue; // smoothed across the edge
+            ASSERT_NEAR(image.GetData()[i], row < 16 ? kOrange[i % c.components] : 0, 6)
+                << "row " << row << " byte " << i;
+        }
     }
 }
 
