@@ -52,7 +52,7 @@ void InitFont();
 // Text drawing in screen pixels (origin at the bottom left). DrawGlyph adds
 // one quad to the batch that BeginText opens and EndText closes, and returns
 // how far the pen moves.
-void BeginText(const Font& font);
+void BeginText(const Font& font = gameFont);
 void EndText();
 float DrawGlyph(float x, float y, unsigned char c, float cellW, float cellH, const Font& font);
 // How far DrawGlyph moves the pen for a character in cells `cellW` wide.

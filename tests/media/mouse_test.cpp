@@ -2,14 +2,48 @@
 // the per-frame update and the drawn cursor.
 #include "media/mouse.h"
 
+#include "media/texture.h"
 #include "platform/events.h"
+#include "platform/gl.h"
 #include "platform/harness.h"
 #include "platform/window.h"
 #include "support/gl_context.h"
+#include "support/harness_run.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A 32 x 32 24-bit cursor picture: white on the left half, black on the right.
+std::string WriteCursor() {
+    std::vector<uint8_t> bmp = {'B', 'M'};
+    Put32(bmp, 54 + 32 * 32 * 3);
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, 32);
+    Put32(bmp, 32);
+    Put32(bmp, 1 | (24 << 16)); // planes, bits per pixel
+    for (int i = 0; i < 6; ++i) Put32(bmp, 0);
+    for (int row = 0; row < 32; ++row)
+        for (int x = 0; x < 32; ++x)
+            for (int c = 0; c < 3; ++c) bmp.push_back(x < 16 ? 255 : 0);
+    std::string path = ScratchPath("cursor.bmp");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bmp.data(), 1, bmp.size(), file);
+    std::fclose(file);
+    return path;
+}
+
 int SystemCursorCount() {
     ShowSystemCursor(true);
     return ShowSystemCursor(false);
@@ -73,4 +107,20 @@ TEST_F(MouseDrawTest, CursorIsDrawnOnlyWhileVisible) {
     EXPECT_EQ(Pixel(215, 115)[0], 255);
     EXPECT_EQ(Pixel(183, 100)[0], 0);
     EXPECT_EQ(Pixel(200, 117)[0], 0);
+}
+
+TEST_F(MouseDrawTest, CursorPictureIsAddedOverThePicture) {
+    GenerateTextureNames();
+    CMouse mouse;
+    ASSERT_TRUE(mouse.SetCursorTexture(WriteCursor().c_str()));
+    EXPECT_EQ(mouse.customCursor, 1);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    mouse.x = 300;
+    mouse.y = 200;
+    mouse.visible = 1;
+    mouse.Draw();
+    EXPECT_EQ(Pixel(290, 200)[0], 255);      // white covers
+    EXPECT_NEAR(Pixel(310, 200)[0], 128, 1); // black lets the picture through
+    EXPECT_NEAR(Pixel(330, 200)[0], 128, 1); // outside the cursor
 }
