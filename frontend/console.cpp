@@ -13,10 +13,10 @@
 
 namespace {
 
-// One more write of the longest text the game formats (a 999-character
-// error text, the 1000-character PrintAt buffer) must still fit whole once
-// the length is just under the limit; vsnprintf needs one more byte for its
-// terminator.
+// Once the length is just under the limit, one more write of the longest
+// text the game puts into the console (under a thousand characters, the size
+// of every formatting buffer it has) still fits whole; vsnprintf needs one
+// byte beyond for its terminator.
 constexpr int kLongestWrite = 1024;
 constexpr int kConsoleCapacity = kConsoleWriteLimit + kLongestWrite;
 
