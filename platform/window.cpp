@@ -215,6 +215,9 @@ void PresentFrame() {
 
 bool ReadPicture(unsigned char* rgba) {
     if (!window) return false;
+    // Only this read's own errors count, not ones the frame left behind.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     GLint alignment;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
