@@ -313,9 +313,9 @@ bool CImage::DecodeJpeg(FILE* stream, const char* fileName) {
     JpegPicture picture;
     if (!DecodeJpegStream(stream, kMaxImageBytes, &picture)) {
         if (fileName)
-            ErrorBox("Jpg file is corrupt : %s\n%s", fileName, picture.problem);
+            ErrorBox("Jpg file cannot be read : %s\n%s", fileName, picture.problem);
         else
-            ErrorBox("Jpg stream is corrupt : %s", picture.problem);
+            ErrorBox("Jpg stream cannot be read : %s", picture.problem);
         return false;
     }
     std::free(pixels);

@@ -110,6 +110,9 @@ void Texture::SetTarget(int newTarget) {
 
 void Texture::SetParameters(int newWrapS, int newWrapT, int newMagFilter, int newMinFilter,
                             int newEnvMode) {
+    // The spare is shared by every caller past the table's end, and its
+    // settings would land on whatever texture happens to be bound.
+    if (this == &spare) return;
     GLenum on = GLenum(target);
     if (newWrapS != 0) {
         wrapS = newWrapS;

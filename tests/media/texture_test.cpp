@@ -352,7 +352,8 @@ TEST_F(TextureTest, TheTableEndsInOneSpareThatNeverBinds) {
         EXPECT_EQ(LoadTexture("sky.tga", GL_LINEAR, GL_LINEAR, -1, false), spare);
     });
     ASSERT_NE(spare, nullptr);
-    EXPECT_LE(handles.size(), size_t(kTextureCount + 1));
+    // Each test has a process of its own, so the whole table was free.
+    EXPECT_EQ(handles.size(), size_t(kTextureCount + 1));
     EXPECT_NE(log.find("Too many textures"), std::string::npos) << log;
     EXPECT_EQ(log.find("Too many textures"), log.rfind("Too many textures"));
 
@@ -361,6 +362,13 @@ TEST_F(TextureTest, TheTableEndsInOneSpareThatNeverBinds) {
     EXPECT_EQ(last, spare);
     EXPECT_FALSE(spare->Upload2D(image, GL_NEAREST, GL_NEAREST));
     EXPECT_EQ(spare->inUse, 0);
+    // Settings given to the spare reach neither it nor the bound texture.
+    GLuint own = 0;
+    glGenTextures(1, &own);
+    glBindTexture(GL_TEXTURE_2D, own);
+    spare->SetParameters(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR, GL_DECAL);
+    EXPECT_EQ(TexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(spare->wrapS, GL_REPEAT);
     GLint before = 0, after = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
     spare->Bind();
