@@ -4,6 +4,7 @@
 #include "media/texture.h"
 #include "platform/window.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,12 +74,35 @@ void ReadExtensions() {
     SetExtensionString(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
 }
 
+// OpenGL 1.3 made the multitexture calls core under names without the
+// suffix; drivers that dropped the ARB names still have those.
+static bool HasCoreMultitexture() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 3);
+}
+
 void LoadExtensions() {
-    if (!HasExtension("GL_ARB_multitexture")) return;
-    ext::glActiveTextureARB =
-        reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(GetGLProcAddress("glActiveTextureARB"));
-    ext::glClientActiveTextureARB = reinterpret_cast<PFNGLCLIENTACTIVETEXTUREARBPROC>(
-        GetGLProcAddress("glClientActiveTextureARB"));
+    ext::glActiveTextureARB = nullptr;
+    ext::glClientActiveTextureARB = nullptr;
+    if (HasExtension("GL_ARB_multitexture")) {
+        ext::glActiveTextureARB =
+            reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(GetGLProcAddress("glActiveTextureARB"));
+        ext::glClientActiveTextureARB = reinterpret_cast<PFNGLCLIENTACTIVETEXTUREARBPROC>(
+            GetGLProcAddress("glClientActiveTextureARB"));
+    }
+    if ((!ext::glActiveTextureARB || !ext::glClientActiveTextureARB) && HasCoreMultitexture()) {
+        ext::glActiveTextureARB =
+            reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(GetGLProcAddress("glActiveTexture"));
+        ext::glClientActiveTextureARB = reinterpret_cast<PFNGLCLIENTACTIVETEXTUREARBPROC>(
+            GetGLProcAddress("glClientActiveTexture"));
+    }
+    // Half a pair is no use: callers test one pointer and call both.
+    if (!ext::glActiveTextureARB || !ext::glClientActiveTextureARB) {
+        ext::glActiveTextureARB = nullptr;
+        ext::glClientActiveTextureARB = nullptr;
+    }
 }
 
 bool HasExtension(const char* name) {
