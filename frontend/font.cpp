@@ -47,11 +47,6 @@ bool Font::LoadFont(const char* textureName, const char* sizeName) {
     SetGrid(16, 16);
     texture = LoadTexture(textureName, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
                           kImageDetect, true);
-    // OpenGL refuses the mipmap filter for magnification (the texture keeps
-    // linear magnification); that refusal is expected, not an error to leave
-    // for whoever checks next.
-    while (glGetError() != GL_NO_ERROR) {
-    }
     cellWidth = cellHeight = float(kCellPixels);
     cellTexSize = 0.0625f;
     for (int r = 0; r < 16; ++r) {

@@ -108,6 +108,14 @@ void Texture::SetTarget(int newTarget) {
     target = newTarget;
 }
 
+namespace {
+bool IsMinFilter(int filter) {
+    return filter == GL_NEAREST || filter == GL_LINEAR || filter == GL_NEAREST_MIPMAP_NEAREST ||
+           filter == GL_LINEAR_MIPMAP_NEAREST || filter == GL_NEAREST_MIPMAP_LINEAR ||
+           filter == GL_LINEAR_MIPMAP_LINEAR;
+}
+} // namespace
+
 void Texture::SetParameters(int newWrapS, int newWrapT, int newMagFilter, int newMinFilter,
                             int newEnvMode) {
     // The spare is shared by every caller past the table's end, and its
@@ -122,13 +130,17 @@ void Texture::SetParameters(int newWrapS, int newWrapT, int newMagFilter, int ne
         wrapT = newWrapT;
         glTexParameteri(on, GL_TEXTURE_WRAP_T, wrapT);
     }
+    // Most loaders pass a mipmap filter for magnification, and the sky's
+    // fall-back passes -1 for both; OpenGL would refuse those and keep what it
+    // had, so they are recorded but not sent, leaving no error behind.
     if (newMagFilter != 0) {
         magFilter = newMagFilter;
-        glTexParameteri(on, GL_TEXTURE_MAG_FILTER, magFilter);
+        if (magFilter == GL_NEAREST || magFilter == GL_LINEAR)
+            glTexParameteri(on, GL_TEXTURE_MAG_FILTER, magFilter);
     }
     if (newMinFilter != 0) {
         minFilter = newMinFilter;
-        glTexParameteri(on, GL_TEXTURE_MIN_FILTER, minFilter);
+        if (IsMinFilter(minFilter)) glTexParameteri(on, GL_TEXTURE_MIN_FILTER, minFilter);
     }
     if (newEnvMode != 0) {
         envMode = newEnvMode;

@@ -240,6 +240,23 @@ TEST_F(TextureTest, ZeroParametersLeaveTheirSettingAlone) {
     EXPECT_EQ(texture->envMode, GL_DECAL);
 }
 
+// Loaders pass a mipmap filter for magnification and the sky's fall-back -1:
+// the texture keeps linear magnification and no GL error is left behind for
+// the next reader (a screenshot, a depth read).
+TEST_F(TextureTest, FiltersOpenGLWouldRefuseAreRecordedNotSent) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Texture* texture =
+        CreateTexture(Solid(4, 4, 3, 9), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(texture->magFilter, GL_LINEAR_MIPMAP_LINEAR);
+    texture->SetParameters(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, -1, -1, GL_DECAL);
+    EXPECT_EQ(TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(texture->minFilter, -1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(TextureTest, CubeMapPatternNeedsExactlyOneStar) {
     ASSERT_TRUE(HasExtension("GL_EXT_texture_cube_map"));
     struct Case {
