@@ -1,12 +1,12 @@
 // The frame loop end to end with the scripted event source and fixed clock:
 // what a game mode sees frame by frame.
 #include "app/main_loop.h"
-#include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "media/mouse.h"
 #include "platform/clock.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
+#include "support/scripted_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +28,18 @@ public:
     int entered = 0;
 };
 
-void Schedule(int frame, EventKind kind, int code) {
-    ASSERT_TRUE(ScheduleEvent(frame, {kind, 0, code, 0, 0}));
-}
 
-int RunScripted(RecordingMode& mode, int frames) {
-    SetMessageBoxesLogOnly(true);
-    UseScriptedEvents();
-    UseFixedStepClock();
-    SetFrameLimit(frames);
-    SetStartupMode(&mode);
-    LaunchOptions options;
-    options.windowed = true;
-    options.hiddenWindow = true;
-    options.fixedSeed = true;
-    return RunGame(options);
-}
 
 } // namespace
 
 TEST(FrameLoop, ClickBetweenFramesIsSeenOnceWithButtonUp) {
     RecordingMode mode;
-    Schedule(2, EventKind::ButtonDown, kMouseLeft);
-    Schedule(2, EventKind::ButtonUp, kMouseLeft);
-    Schedule(3, EventKind::Wheel, 0);
-    Schedule(4, EventKind::Wheel, -2);
-    Schedule(4, EventKind::Wheel, 3);
-    EXPECT_EQ(RunScripted(mode, 6), 0);
+    ScheduleAt(2, EventKind::ButtonDown, kMouseLeft);
+    ScheduleAt(2, EventKind::ButtonUp, kMouseLeft);
+    ScheduleAt(3, EventKind::Wheel, 0);
+    ScheduleAt(4, EventKind::Wheel, -2);
+    ScheduleAt(4, EventKind::Wheel, 3);
+    EXPECT_EQ(RunScriptedGame(mode, 6), 0);
     ASSERT_EQ(mode.frames.size(), 6u);
     EXPECT_EQ(mode.entered, 1);
     const ButtonState& click = mode.frames[2].left;
@@ -70,7 +55,7 @@ TEST(FrameLoop, ClickBetweenFramesIsSeenOnceWithButtonUp) {
 
 TEST(FrameLoop, FixedClockGivesOneHundredthPerFrame) {
     RecordingMode mode;
-    EXPECT_EQ(RunScripted(mode, 4), 0);
+    EXPECT_EQ(RunScriptedGame(mode, 4), 0);
     ASSERT_EQ(mode.frames.size(), 4u);
     for (const Seen& frame : mode.frames) EXPECT_DOUBLE_EQ(frame.speedmod, 1.0);
 }

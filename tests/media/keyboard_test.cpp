@@ -2,13 +2,13 @@
 // loop, and blocking key and text reads.
 #include "app/main_loop.h"
 #include "frontend/console.h"
-#include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "media/keyboard.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
+#include "support/scripted_run.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,6 @@
 
 namespace {
 
-void Schedule(int frame, EventKind kind, int code = 0) {
-    ASSERT_TRUE(ScheduleEvent(frame, {kind, 0, code, 0, 0}));
-}
 
 // Key events for blocking reads outside the frame loop go to a frame far
 // beyond the frames the reads' echo presents, so that a read's first flush
@@ -33,12 +30,12 @@ void NextTyping() {
 // Presses and releases each key in turn.
 void Type(const std::vector<int>& keys) {
     for (int key : keys) {
-        Schedule(typingFrame, EventKind::KeyDown, key);
-        Schedule(typingFrame, EventKind::KeyUp, key);
+        ScheduleAt(typingFrame, EventKind::KeyDown, key);
+        ScheduleAt(typingFrame, EventKind::KeyUp, key);
     }
 }
 void Hold(int key, bool down) {
-    Schedule(typingFrame, down ? EventKind::KeyDown : EventKind::KeyUp, key);
+    ScheduleAt(typingFrame, down ? EventKind::KeyDown : EventKind::KeyUp, key);
 }
 
 void StartKeyboard() {
@@ -66,31 +63,19 @@ public:
     int waitFrame = -1;
 };
 
-int RunScripted(gameMode& mode, int frames) {
-    SetMessageBoxesLogOnly(true);
-    UseScriptedEvents();
-    UseFixedStepClock();
-    SetFrameLimit(frames);
-    SetStartupMode(&mode);
-    LaunchOptions options;
-    options.windowed = true;
-    options.hiddenWindow = true;
-    options.fixedSeed = true;
-    return RunGame(options);
-}
 
 } // namespace
 
 TEST(Keyboard, HeldKeyIsPressedInItsFirstFrameOnlyAndFollowsTheFocus) {
     KeyMode mode;
-    Schedule(1, EventKind::KeyDown, DIK_A);
-    Schedule(4, EventKind::KeyUp, DIK_A);
+    ScheduleAt(1, EventKind::KeyDown, DIK_A);
+    ScheduleAt(4, EventKind::KeyUp, DIK_A);
     // Pressed while the window is in the background: unseen until the focus
     // comes back, and then it went down in that frame.
-    Schedule(5, EventKind::Activate, 0);
-    Schedule(6, EventKind::KeyDown, DIK_A);
-    Schedule(8, EventKind::Activate, 1);
-    ASSERT_EQ(RunScripted(mode, 10), 0);
+    ScheduleAt(5, EventKind::Activate, 0);
+    ScheduleAt(6, EventKind::KeyDown, DIK_A);
+    ScheduleAt(8, EventKind::Activate, 1);
+    ASSERT_EQ(RunScriptedGame(mode, 10), 0);
     ASSERT_EQ(mode.frames.size(), 10u);
     const bool down[] = {0, 1, 1, 1, 0, 0, 0, 0, 1, 1};
     const bool pressed[] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
@@ -105,9 +90,9 @@ TEST(Keyboard, PauseWaitsForAKeyAndTheNextFrameIsTiny) {
     mode.waitFrame = 2;
     // Frames 0 and 1 and the pause's own picture are presented before the
     // wait starts; keys from frame 4 on reach it.
-    Schedule(4, EventKind::KeyDown, DIK_UP);
-    Schedule(4, EventKind::KeyDown, DIK_A);
-    ASSERT_EQ(RunScripted(mode, 6), 0);
+    ScheduleAt(4, EventKind::KeyDown, DIK_UP);
+    ScheduleAt(4, EventKind::KeyDown, DIK_A);
+    ASSERT_EQ(RunScriptedGame(mode, 6), 0);
     ASSERT_GE(mode.frames.size(), 4u);
     EXPECT_EQ(mode.frames[2].waited, 'a');
     EXPECT_DOUBLE_EQ(mode.frames[3].speedmod, 0.001);
@@ -118,8 +103,8 @@ TEST(Keyboard, PauseWaitsForAKeyAndTheNextFrameIsTiny) {
 TEST(Keyboard, ClosingTheWindowEndsAPauseAndTheGame) {
     KeyMode mode;
     mode.waitFrame = 1;
-    Schedule(3, EventKind::Close);
-    ASSERT_EQ(RunScripted(mode, 100), 0);
+    ScheduleAt(3, EventKind::Close);
+    ASSERT_EQ(RunScriptedGame(mode, 100), 0);
     ASSERT_EQ(mode.frames.size(), 2u); // the paused frame finishes, then the loop ends
     EXPECT_EQ(mode.frames[1].waited, -1);
 }
@@ -150,15 +135,15 @@ TEST(Keyboard, ReadKeyEndsOnlyOnAPrintableKeyEnterOrEscape) {
 TEST(Keyboard, ReadKeyGivesEscapeWhenTheWindowClosesAndLeavesTheClose) {
     StartKeyboard();
     Hold(DIK_UP, true);
-    Schedule(typingFrame, EventKind::Close);
+    ScheduleAt(typingFrame, EventKind::Close);
     EXPECT_EQ(ReadKey(), -1);
     EXPECT_TRUE(CloseWaiting());
 }
 
 TEST(Keyboard, ReadsFailWithoutTheFocus) {
     StartKeyboard();
-    Schedule(0, EventKind::KeyDown, DIK_A);
-    Schedule(0, EventKind::Activate, 0);
+    ScheduleAt(0, EventKind::KeyDown, DIK_A);
+    ScheduleAt(0, EventKind::Activate, 0);
     Event event;
     while (TakeEvent(event)) {
     }
@@ -169,7 +154,7 @@ TEST(Keyboard, ReadsFailWithoutTheFocus) {
     EXPECT_EQ(ReadKeyText(buffer, 3), -2);
     EXPECT_STREQ(buffer, "");
     // Text entry put the immediate keyboard back; with the focus it reads.
-    Schedule(0, EventKind::Activate, 1);
+    ScheduleAt(0, EventKind::Activate, 1);
     while (TakeEvent(event)) {
     }
     EXPECT_EQ(AcquireKeyboard(), 0);
