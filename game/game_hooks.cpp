@@ -3,6 +3,7 @@
 #include "game/game_mode.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "world/skybox.h"
 
 namespace {
 gameMode* startupMode = nullptr;
@@ -12,6 +13,7 @@ void SetStartupMode(gameMode* mode) { startupMode = mode; }
 
 void GameInit() {
     glPointSize(4.0f);
+    LoadGameSkybox();
     ShowSystemCursor(false);
     if (startupMode) SetPendingMode(startupMode);
 }

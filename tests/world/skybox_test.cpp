@@ -1,0 +1,140 @@
+// The sky box's two forms: what each loads, what it shows where, and the
+// state it leaves behind.
+#include "app/render_state.h"
+#include "app/screen.h"
+#include "media/texture.h"
+#include "platform/gl.h"
+#include "platform/window.h"
+#include "support/gl_context.h"
+#include "support/harness_run.h"
+#include "world/bmp_fixture.h"
+#include "world/skybox.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const uint8_t kFaceColours[6][3] = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255},
+};
+
+class SkyboxTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        GenerateTextureNames();
+        ASSERT_NE(getcwd(home, sizeof home), nullptr);
+        const std::string folder = ScratchPath("sky");
+        mkdir(folder.c_str(), 0755);
+        for (int i = 0; i < 6; ++i) {
+            const uint8_t* c = kFaceColours[i];
+            ASSERT_TRUE(WriteUniformBmp(folder + "/sky" + std::to_string(i) + ".bmp", 8, 8, 3, c[0],
+                                        c[1], c[2]));
+        }
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        currentView = &screen.camera;
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(home), 0);
+        GLTest::TearDown();
+    }
+
+    // The box's colour straight ahead after drawing it for this camera.
+    std::array<uint8_t, 4> Look(Skybox& sky, float pitch, float yaw, Vector3 target) {
+        screen.camera.pitch = pitch;
+        screen.camera.yaw = yaw;
+        screen.camera.target = target;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        screen.camera.Apply();
+        sky.Render();
+        return Pixel(kPictureWidth / 2, kPictureHeight / 2);
+    }
+
+    char home[4096];
+};
+
+void ExpectColour(const std::array<uint8_t, 4>& pixel, int face) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], kFaceColours[face][c], 2) << "channel " << c;
+}
+
+void ExpectStateAfterRender() {
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP));
+    EXPECT_EQ(currentTextureTarget, GL_TEXTURE_2D);
+    GLint cull = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    EXPECT_EQ(cull, GL_BACK);
+}
+
+} // namespace
+
+TEST_F(SkyboxTest, FallbackReadsSkyZeroToFiveAsClampedFaces) {
+    SetExtensionString("GL_ARB_multitexture GL_EXT_texture_cube_map"); // no reflection texgen
+    Skybox sky;
+    sky.Load("sky*.bmp");
+    EXPECT_FALSE(sky.usesCubeMap);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(sky.faces[i], nullptr);
+        ASSERT_TRUE(sky.faces[i]->inUse);
+        glBindTexture(GL_TEXTURE_2D, sky.faces[i]->name);
+        uint8_t texel[8 * 8 * 3];
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(texel[c], kFaceColours[i][c]);
+        GLint wrap = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+        EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
+    }
+}
+
+TEST_F(SkyboxTest, CubeFormNeedsBothExtensions) {
+    SetExtensionString("GL_EXT_texture_cube_map GL_NV_texgen_reflection");
+    Skybox sky;
+    sky.Load("sky*.bmp");
+    EXPECT_TRUE(sky.usesCubeMap);
+    ASSERT_NE(sky.cubeMap, nullptr);
+    EXPECT_TRUE(sky.cubeMap->inUse);
+    EXPECT_EQ(sky.cubeMap->target, GL_TEXTURE_CUBE_MAP);
+    EXPECT_EQ(sky.faces[0], nullptr);
+}
+
+TEST_F(SkyboxTest, BothFormsShowTheSameFacesWhereverTheEyeIs) {
+    const char* forms[] = {"GL_EXT_texture_cube_map GL_NV_texgen_reflection",
+                           "GL_ARB_multitexture"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        SetExtensionString(form);
+        Skybox sky;
+        sky.Load("sky*.bmp");
+        // Looking along -z shows picture 4 (+Z), down picture 2 (+Y), along
+        // +x picture 1 (-X): the box sends the opposite direction to the
+        // cube map.
+        ExpectColour(Look(sky, 0.0f, 0.0f, {0, 0, 0}), 4);
+        ExpectColour(Look(sky, 90.0f, 0.0f, {0, 0, 0}), 2);
+        ExpectColour(Look(sky, 0.0f, 90.0f, {0, 0, 0}), 1);
+        ExpectColour(Look(sky, 0.0f, 0.0f, {900.0f, 400.0f, -3000.0f}), 4);
+        // Whatever was enabled before, the same state comes out.
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        sky.Render();
+        ExpectStateAfterRender();
+    }
+}
+
+TEST_F(SkyboxTest, PatternWithoutStarLoadsNothingAndDrawsNothing) {
+    SetExtensionString("GL_ARB_multitexture");
+    Skybox sky;
+    sky.Load("sky.bmp");
+    EXPECT_FALSE(sky.usesCubeMap);
+    for (Texture* face : sky.faces) EXPECT_EQ(face, nullptr);
+    const auto pixel = Look(sky, 0.0f, 0.0f, {0, 0, 0});
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0); // the clear colour
+    ExpectStateAfterRender();
+}
