@@ -5,6 +5,7 @@
 #include "frontend/console.h"
 #include "game/game_mode.h"
 #include "platform/gl.h"
+#include "programs/world_view_mode.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,12 @@ public:
 
 ConsoleMode consoleMode;
 
+// The island from the intro's first camera, the game's default camera and
+// straight above.
+WorldViewMode worldIntro({{0.0f, 20.0f, 0.0f}, 5.0f, 170.0f, 600.0f});
+WorldViewMode worldDefault({{0.0f, 25.0f, 0.0f}, 45.0f, 45.0f, 100.0f});
+WorldViewMode worldTop({{0.0f, 25.0f, 0.0f}, 90.0f, 0.0f, 500.0f});
+
 struct NamedMode {
     const char* name;
     gameMode* mode;
@@ -57,6 +64,9 @@ struct NamedMode {
 const NamedMode kModes[] = {
     {"sphere", &sphereMode, "a lit sphere through the orbital camera"},
     {"console", &consoleMode, "a few lines through the text console"},
+    {"world-intro", &worldIntro, "the island, sea and sky from the intro's first camera"},
+    {"world-default", &worldDefault, "the island, sea and sky from the default camera"},
+    {"world-top", &worldTop, "the island, sea and sky from straight above"},
 };
 
 } // namespace
@@ -68,5 +78,5 @@ gameMode* FindHarnessMode(const char* name) {
 }
 
 void ListHarnessModes() {
-    for (const NamedMode& entry : kModes) std::printf("  %-10s %s\n", entry.name, entry.about);
+    for (const NamedMode& entry : kModes) std::printf("  %-14s %s\n", entry.name, entry.about);
 }
