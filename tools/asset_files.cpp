@@ -33,6 +33,13 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 } // namespace
 
+void Picture::FlipRows() {
+    const size_t row = size_t(width) * channels;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (height - 1 - y) * row);
+}
+
 std::string DataPath(const std::string& dataDir, const std::string& gameName) {
     std::string name = NativePath(gameName.c_str());
     // "textures//x" names the same file as "textures/x".
@@ -103,7 +110,7 @@ bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Pic
             out.push_back(0);
         }
     }
-    for (int y = picture.height - 1; y >= 0; --y) {
+    for (int y = 0; y < picture.height; ++y) {
         const uint8_t* row = picture.At(0, y);
         for (int x = 0; x < picture.width; ++x) {
             const uint8_t* p = row + x * c;
@@ -161,8 +168,8 @@ bool WriteContactSheet(const std::string& pngPath) {
                         b = uint8_t((b * s[3] + check * (255 - s[3])) / 255);
                     }
                 }
-                // The PNG writer takes rows from the bottom.
-                uint8_t* d = &rgba[(size_t(height - 1 - (y0 + y)) * width + x0 + x) * 4];
+                // Both the picture and the PNG writer count rows from the bottom.
+                uint8_t* d = &rgba[(size_t(height - 1 - (y0 + h - 1 - y)) * width + x0 + x) * 4];
                 d[0] = r, d[1] = g, d[2] = b;
             }
         }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-// A picture in memory: rows from the top, 1, 3 or 4 channels in RGB(A) order.
+// A picture in memory, rows in the order the file stores them: row 0 is the
+// first stored row, which is the bottom of the picture as a viewer shows it
+// and texture coordinate t = 0 in the game. 1, 3 or 4 channels, RGB(A) order.
 struct Picture {
     int width = 0;
     int height = 0;
@@ -18,6 +20,8 @@ struct Picture {
     Picture(int w, int h, int c) : width(w), height(h), channels(c), pixels(size_t(w) * h * c) {}
     uint8_t* At(int x, int y) { return &pixels[(size_t(y) * width + x) * channels]; }
     const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * channels]; }
+    // For drawing that thinks from the top down.
+    void FlipRows();
 };
 
 // The file's path under dataDir, its folders created. Empty on failure.

@@ -6,4 +6,5 @@
 
 #include <string>
 
+bool WriteIsland(const std::string& dataDir);
 bool WriteStamps(const std::string& dataDir);

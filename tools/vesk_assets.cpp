@@ -16,6 +16,7 @@ struct Step {
 
 // In the order they run; later steps may read what earlier ones wrote.
 const Step kSteps[] = {
+    {"island", WriteIsland},
     {"stamps", WriteStamps},
 };
 
