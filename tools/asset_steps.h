@@ -7,4 +7,6 @@
 #include <string>
 
 bool WriteIsland(const std::string& dataDir);
+bool WriteSky(const std::string& dataDir);
 bool WriteStamps(const std::string& dataDir);
+bool WriteHudPictures(const std::string& dataDir);

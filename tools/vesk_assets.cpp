@@ -17,7 +17,9 @@ struct Step {
 // In the order they run; later steps may read what earlier ones wrote.
 const Step kSteps[] = {
     {"island", WriteIsland},
+    {"sky", WriteSky},
     {"stamps", WriteStamps},
+    {"hud", WriteHudPictures},
 };
 
 void Usage() {
