@@ -10,3 +10,5 @@ bool WriteIsland(const std::string& dataDir);
 bool WriteSky(const std::string& dataDir);
 bool WriteStamps(const std::string& dataDir);
 bool WriteHudPictures(const std::string& dataDir);
+bool WriteFont(const std::string& dataDir);
+bool WriteIntroPictures(const std::string& dataDir);

@@ -2,16 +2,12 @@
 // light, the quicksand patch and the particle blob.
 #include "tools/asset_files.h"
 #include "tools/asset_steps.h"
+#include "tools/noise.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-float SmoothStep(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // Distance of texel (x, y)'s centre from the picture's centre, 1 at the edge midpoints.
 float RadialDistance(int x, int y, int size) {
@@ -52,8 +48,38 @@ bool WriteParticle(const std::string& dataDir) {
     return WriteBmp(dataDir, "textures//particle32.bmp", p);
 }
 
+// The ground texture has 256 texels over 400 units: the patch's soft disc
+// is about 40 units across, inside a 32-texel square (a multiple of 4 wide,
+// as the stamping needs).
+bool WriteQuicksand(const std::string& dataDir) {
+    const int size = 32;
+    Picture colour(size, size, 3), alpha(size, size, 1);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - size * 0.5f, dy = y + 0.5f - size * 0.5f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float angle = std::atan2(dy, dx);
+            // Bands of light and dark sand wound into a spiral toward the centre.
+            const float swirl = 0.5f + 0.5f * std::sin(3.0f * angle + r * 0.75f);
+            const float grain =
+                0.5f + 0.5f * std::sin(x * 2.1f + y * 1.3f) * std::sin(y * 1.7f - x * 0.9f);
+            const float light = 0.72f + 0.22f * swirl + 0.06f * grain -
+                                0.2f * SmoothStep(10.0f, 0.0f, r) * (1.0f - swirl);
+            uint8_t* c = colour.At(x, y);
+            c[0] = uint8_t(std::lround(std::clamp(196.0f * light, 0.0f, 255.0f)));
+            c[1] = uint8_t(std::lround(std::clamp(160.0f * light, 0.0f, 255.0f)));
+            c[2] = uint8_t(std::lround(std::clamp(98.0f * light, 0.0f, 255.0f)));
+            const float rim = 12.8f + 0.8f * std::sin(5.0f * angle + 1.0f);
+            alpha.At(x, y)[0] =
+                uint8_t(std::lround(255.0f * (1.0f - SmoothStep(rim - 4.0f, rim, r))));
+        }
+    }
+    return WriteBmp(dataDir, "textures\\quicksand\\quicksand.bmp", colour) &&
+           WriteBmp(dataDir, "textures\\quicksand\\quicksandAlpha.bmp", alpha);
+}
+
 } // namespace
 
 bool WriteStamps(const std::string& dataDir) {
-    return WriteFireLight(dataDir) && WriteParticle(dataDir);
+    return WriteFireLight(dataDir) && WriteQuicksand(dataDir) && WriteParticle(dataDir);
 }

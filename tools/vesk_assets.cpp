@@ -15,12 +15,16 @@ struct Step {
 };
 
 // In the order they run; later steps may read what earlier ones wrote.
+// clang-format off
 const Step kSteps[] = {
     {"island", WriteIsland},
     {"sky", WriteSky},
     {"stamps", WriteStamps},
     {"hud", WriteHudPictures},
+    {"font", WriteFont},
+    {"intro", WriteIntroPictures},
 };
+// clang-format on
 
 void Usage() {
     std::printf("Usage: vesk-assets DATA_DIR [--contact-sheet FILE.png] [--only STEP]\n\n"
