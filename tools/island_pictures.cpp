@@ -85,9 +85,10 @@ bool WriteSeaMaps(const std::string& dataDir) {
         phase(kSeaGrid, kSeaGrid, 1);
     for (int r = 0; r < kSeaGrid; ++r) {
         for (int c = 0; c < kSeaGrid; ++c) {
-            const float seabed = SeabedHeight(r, c);
-            depth.At(c, r)[0] = HeightByte(seabed);
-            alpha.At(c, r)[0] = Byte(WaterOpacity(seabed) * 255.0f);
+            // The opacity follows the stored bed, as the sea will read it.
+            const uint8_t seabed = HeightByte(SeabedHeight(r, c));
+            depth.At(c, r)[0] = seabed;
+            alpha.At(c, r)[0] = Byte(WaterOpacity(seabed * kIslandHeightScale) * 255.0f);
             // A long swell from the south-west with a ragged front; the
             // wavelength spans several vertices so the grid shows it.
             const float x = SeaCoordinate(c), z = SeaCoordinate(r);

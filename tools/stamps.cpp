@@ -41,7 +41,8 @@ bool WriteParticle(const std::string& dataDir) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = RadialDistance(x, y, size);
-            const float a = d >= 1.0f ? 0.0f : std::pow(1.0f - d * d, 2.0f);
+            const float r = d / 0.94f;
+            const float a = r >= 1.0f ? 0.0f : std::pow(1.0f - r * r, 2.0f);
             p.At(x, y)[0] = uint8_t(std::lround(255.0f * a));
         }
     }
@@ -69,7 +70,7 @@ bool WriteQuicksand(const std::string& dataDir) {
             c[0] = uint8_t(std::lround(std::clamp(196.0f * light, 0.0f, 255.0f)));
             c[1] = uint8_t(std::lround(std::clamp(160.0f * light, 0.0f, 255.0f)));
             c[2] = uint8_t(std::lround(std::clamp(98.0f * light, 0.0f, 255.0f)));
-            const float rim = 12.8f + 0.8f * std::sin(5.0f * angle + 1.0f);
+            const float rim = 14.6f + 0.6f * std::sin(5.0f * angle + 1.0f);
             alpha.At(x, y)[0] =
                 uint8_t(std::lround(255.0f * (1.0f - SmoothStep(rim - 4.0f, rim, r))));
         }
