@@ -11,12 +11,13 @@
 #include <cmath>
 #include <cstring>
 
+// No GL calls here: a grid may outlive the context (a static one does).
 VertexArrays::~VertexArrays() {
-    Release();
+    Free();
 }
 
 void VertexArrays::Create(int newCount, bool withTexCoords, bool withNormals, bool withColours) {
-    Release();
+    Free();
     if (newCount <= 0) return;
     count = newCount;
     positions = new float[3 * size_t(count)]();
@@ -69,6 +70,10 @@ void VertexArrays::Disable() {
 void VertexArrays::Release() {
     // Only a live array set was ever enabled; a never-created one owns nothing.
     if (positions) Disable();
+    Free();
+}
+
+void VertexArrays::Free() {
     delete[] texCoords;
     delete[] normals;
     delete[] colours;

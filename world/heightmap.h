@@ -34,6 +34,7 @@ public:
     bool multitexture = false;
 
 private:
+    void Free();
     bool secondUnitEnabled = false;
 };
 
