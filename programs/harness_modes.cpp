@@ -54,6 +54,7 @@ ConsoleMode consoleMode;
 WorldViewMode worldIntro({{0.0f, 20.0f, 0.0f}, 5.0f, 170.0f, 600.0f});
 WorldViewMode worldDefault({{0.0f, 25.0f, 0.0f}, 45.0f, 45.0f, 100.0f});
 WorldViewMode worldTop({{0.0f, 25.0f, 0.0f}, 90.0f, 0.0f, 500.0f});
+WorldViewMode worldFaces({{0.0f, 20.0f, 0.0f}, 5.0f, 170.0f, 600.0f, true});
 
 struct NamedMode {
     const char* name;
@@ -67,6 +68,7 @@ const NamedMode kModes[] = {
     {"world-intro", &worldIntro, "the island, sea and sky from the intro's first camera"},
     {"world-default", &worldDefault, "the island, sea and sky from the default camera"},
     {"world-top", &worldTop, "the island, sea and sky from straight above"},
+    {"world-faces", &worldFaces, "world-intro with the sky as six faces, as without cube maps"},
 };
 
 } // namespace

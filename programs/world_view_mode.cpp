@@ -4,6 +4,7 @@
 #include "programs/world_view_mode.h"
 
 #include "app/error_box.h"
+#include "app/render_state.h"
 #include "app/screen.h"
 #include "math/trig_table.h"
 #include "media/image.h"
@@ -23,6 +24,11 @@ constexpr Vector3 kFire = {60.0f, 30.0f, -30.0f};
 } // namespace
 
 void WorldViewMode::Enter() {
+    if (camera.sixFaces) {
+        SetExtensionString("GL_ARB_multitexture GL_EXT_texture_cube_map");
+        skybox = Skybox();
+        LoadGameSkybox();
+    }
     sea = new CSea(82);
     BuildTrigTables();
     CImage heights;
@@ -63,6 +69,7 @@ void WorldViewMode::Leave() {
     fire = nullptr;
     delete sea;
     sea = nullptr;
+    if (camera.sixFaces) ReadExtensions();
 }
 
 void WorldViewMode::Update() {

@@ -16,6 +16,9 @@ public:
     struct CameraSetting {
         Vector3 target;
         float pitch, yaw, distance;
+        // Reload the sky as six faces, as a driver without reflection
+        // texture generation would, and reflect the sphere-mapped sky.
+        bool sixFaces = false;
     };
 
     explicit WorldViewMode(const CameraSetting& setting) : camera(setting) {}

@@ -43,7 +43,7 @@ TEST(WorldView, TopViewShowsTheIslandInAMovingSea) {
 
 TEST(WorldView, EveryCameraDraws) {
     if (!HaveIslandData()) GTEST_SKIP() << "no generated island data";
-    for (const char* mode : {"world-intro", "world-default"}) {
+    for (const char* mode : {"world-intro", "world-default", "world-faces"}) {
         SCOPED_TRACE(mode);
         const std::string shot = ScratchPath(std::string(mode) + ".png");
         ASSERT_EQ(RunHarness(std::string("--mode ") + mode + " --frames 2 --shot 1:" + shot), 0);
