@@ -1,6 +1,7 @@
 // The generated island read back the way the game reads it: the heights the
 // duel stands on, and the ground, light and sea pictures agreeing with them.
 #include "media/image.h"
+#include "world/heightmap.h"
 #include "world/island_layout.h"
 
 #include <gtest/gtest.h>
@@ -12,43 +13,28 @@
 namespace {
 
 constexpr float kHeightScale = 0.23529412f;
-constexpr float kSpacing = 6.25f;
 
 bool LoadData(const char* name, CImage& image) {
     return image.LoadBMP((std::string(VESK_DATA_DIR) + "/" + name).c_str());
 }
 
-// The ground height query of the terrain: rows flipped on loading, and the
-// inverse-distance blend of a cell's corners with off-map points clamped.
+// The island as the terrain builds it from the heightmap, asked with the
+// game's own height query.
 class Ground {
 public:
     bool Load() {
+        CImage image;
         if (!LoadData("textures/islandheightmap.bmp", image) || image.GetChannels() != 1)
             return false;
-        width = image.GetWidth();
-        height = image.GetHeight();
+        if (!map.BuildFromImage(image)) return false;
+        width = map.width;
+        height = map.height;
         return true;
     }
-    float Sample(int row, int column) const {
-        return image.GetData()[(height - 1 - row) * width + column] * kHeightScale;
-    }
-    float Height(float x, float z) const {
-        float gx = x / kSpacing + (width - 1) * 0.5f, gz = z / kSpacing + (height - 1) * 0.5f;
-        gx = std::fmin(std::fmax(gx, 0.0f), width - 1.01f);
-        gz = std::fmin(std::fmax(gz, 0.0f), height - 1.01f);
-        const int ix = int(gx), iz = int(gz);
-        float sum = 0.0f, weights = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            const int c = ix + (k & 1), r = iz + (k >> 1);
-            const float d = std::sqrt((gx - c) * (gx - c) + (gz - r) * (gz - r));
-            if (d > 1.0f) continue;
-            sum += (1.0f - d) * Sample(r, c);
-            weights += 1.0f - d;
-        }
-        return sum / weights;
-    }
+    float Sample(int row, int column) const { return map.samples[row][column] * kHeightScale; }
+    float Height(float x, float z) const { return map.GetHeight(x, z); }
     int width = 0, height = 0;
-    CImage image;
+    CHeightmap map;
 };
 
 // Texel of a picture spanning the island square at world (x, z): s = x/400 +
