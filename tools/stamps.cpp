@@ -70,7 +70,7 @@ bool WriteQuicksand(const std::string& dataDir) {
             c[0] = uint8_t(std::lround(std::clamp(196.0f * light, 0.0f, 255.0f)));
             c[1] = uint8_t(std::lround(std::clamp(160.0f * light, 0.0f, 255.0f)));
             c[2] = uint8_t(std::lround(std::clamp(98.0f * light, 0.0f, 255.0f)));
-            const float rim = 14.6f + 0.6f * std::sin(5.0f * angle + 1.0f);
+            const float rim = 14.6f + 0.3f * std::sin(3.0f * angle + 1.0f);
             alpha.At(x, y)[0] =
                 uint8_t(std::lround(255.0f * (1.0f - SmoothStep(rim - 4.0f, rim, r))));
         }
