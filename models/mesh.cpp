@@ -1,0 +1,255 @@
+// Mesh records and drawing. Untextured groups are lit diffuse-only in the
+// mesh's colour; textured groups take their texture under the current light.
+#include "models/mesh.h"
+
+#include "math/vector.h"
+#include "media/texture.h"
+#include "models/b3d.h"
+#include "models/model_io_local.h"
+#include "platform/gl.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace model_io;
+
+namespace {
+
+// Smallest sizes of the records whose counts the file gives.
+constexpr int64_t kVertexBytes = 12;
+constexpr int64_t kGroupHeaderBytes = 8;
+constexpr int64_t kTriangleBytes = 72;
+
+bool ReadTriangle(FILE* file, Triangle& t) {
+    for (uint32_t& index : t.indices)
+        if (!ReadUint32(file, index)) return false;
+    return ReadFloats(file, &t.cornerNormals[0][0], 9) &&
+           ReadFloats(file, &t.cornerTexCoords[0][0], 6);
+}
+
+bool WriteTriangle(FILE* file, const Triangle& t) {
+    for (uint32_t index : t.indices)
+        if (!WriteInt32(file, int32_t(index))) return false;
+    return WriteFloats(file, &t.cornerNormals[0][0], 9) &&
+           WriteFloats(file, &t.cornerTexCoords[0][0], 6);
+}
+
+// Mesa's glPopAttrib does not bring back the material that colour tracking
+// overwrote while a group was drawn (it leaves the last corner's colour as
+// the diffuse and the zero ambient), so the caller's material is put back by
+// hand as well.
+struct SavedMaterial {
+    GLfloat values[2][3][4];
+    void Save() {
+        for (int f = 0; f < 2; ++f)
+            for (int p = 0; p < 3; ++p) glGetMaterialfv(kFaces[f], kParts[p], values[f][p]);
+    }
+    void Restore() const {
+        for (int f = 0; f < 2; ++f)
+            for (int p = 0; p < 3; ++p) glMaterialfv(kFaces[f], kParts[p], values[f][p]);
+    }
+    static constexpr GLenum kFaces[2] = {GL_FRONT, GL_BACK};
+    static constexpr GLenum kParts[3] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR};
+};
+
+} // namespace
+
+Mesh::Mesh() {
+    SetName("Untitled");
+}
+
+void Mesh::SetName(const char* text) {
+    std::strncpy(name, text, kMeshNameLength);
+    name[kMeshNameLength] = 0;
+}
+
+bool Mesh::WriteHeader(FILE* file) const {
+    int32_t length = int32_t(std::strlen(name));
+    unsigned char sides = twoSided ? 1 : 0;
+    return WriteInt32(file, length) && WriteBytes(file, name, size_t(length)) &&
+           WriteInt32(file, vertexCount) && WriteInt32(file, groupCount) &&
+           WriteFloats(file, colour, 3) && WriteBytes(file, &sides, 1);
+}
+
+bool Mesh::WriteGroups(FILE* file) const {
+    for (int g = 0; g < groupCount; ++g) {
+        const TriangleGroup& group = groups[g];
+        if (!WriteInt32(file, group.triangleCount) || !WriteInt32(file, group.textureIndex))
+            return false;
+        for (int t = 0; t < group.triangleCount; ++t)
+            if (!WriteTriangle(file, group.triangles[t])) return false;
+    }
+    return true;
+}
+
+bool Mesh::Write(FILE* file) const {
+    return WriteHeader(file) && WriteFloats(file, vertices.get(), size_t(vertexCount) * 3) &&
+           WriteGroups(file);
+}
+
+bool Mesh::ReadHeader(FILE* file) {
+    int32_t length;
+    if (!ReadInt32(file, length) || length < 0 || length > kMeshNameLength) return false;
+    if (!ReadBytes(file, name, size_t(length))) return false;
+    name[length] = 0;
+    unsigned char sides;
+    if (!ReadInt32(file, vertexCount) || !ReadInt32(file, groupCount) ||
+        !ReadFloats(file, colour, 3) || !ReadBytes(file, &sides, 1))
+        return false;
+    twoSided = sides != 0;
+    return vertexCount >= 0 && CountFits(file, groupCount, kGroupHeaderBytes);
+}
+
+bool Mesh::ReadGroups(FILE* file) {
+    groups.reset(groupCount > 0 ? new TriangleGroup[groupCount] : nullptr);
+    for (int g = 0; g < groupCount; ++g) {
+        TriangleGroup& group = groups[g];
+        if (!ReadInt32(file, group.triangleCount) || !ReadInt32(file, group.textureIndex))
+            return false;
+        if (group.textureIndex < -1 || !CountFits(file, group.triangleCount, kTriangleBytes))
+            return false;
+        group.triangles.reset(group.triangleCount > 0 ? new Triangle[group.triangleCount]
+                                                      : nullptr);
+        for (int t = 0; t < group.triangleCount; ++t) {
+            Triangle& triangle = group.triangles[t];
+            if (!ReadTriangle(file, triangle)) return false;
+            for (uint32_t index : triangle.indices)
+                if (index >= uint32_t(vertexCount)) return false;
+        }
+    }
+    return true;
+}
+
+bool Mesh::Read(FILE* file) {
+    if (!ReadHeader(file) || !CountFits(file, vertexCount, kVertexBytes)) return false;
+    vertices.reset(vertexCount > 0 ? new float[size_t(vertexCount) * 3] : nullptr);
+    return ReadFloats(file, vertices.get(), size_t(vertexCount) * 3) && ReadGroups(file);
+}
+
+void Mesh::Render() {
+    if (vertices || vertexCount == 0) DrawGroups(vertices.get(), nullptr);
+}
+
+void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
+    if (twoSided) {
+        glDisable(GL_CULL_FACE);
+        glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    }
+    const bool animated = vertexNormals != nullptr;
+    for (int g = 0; g < groupCount; ++g) {
+        const TriangleGroup& group = groups[g];
+        const bool textured = group.textureIndex >= 0;
+        const int savedTarget = currentTextureTarget;
+        SavedMaterial savedMaterial;
+        if (textured) {
+            if (!animated) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            if (owner && group.textureIndex < owner->textureCount &&
+                owner->textures[group.textureIndex])
+                owner->textures[group.textureIndex]->Bind();
+        } else {
+            savedMaterial.Save();
+            glPushAttrib(GL_LIGHTING_BIT);
+            glPushAttrib(GL_ENABLE_BIT);
+            if (!animated) glDisable(GL_TEXTURE_2D);
+            if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
+            currentTextureTarget = 0;
+            glColorMaterial(GL_FRONT, GL_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+            const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (twoSided) {
+                const GLfloat back[4] = {0.8f * colour[0], 0.8f * colour[1], 0.8f * colour[2],
+                                         1.0f};
+                glMaterialfv(GL_BACK, GL_DIFFUSE, back);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+            } else {
+                glMaterialfv(GL_FRONT, GL_AMBIENT, none);
+                glMaterialfv(GL_FRONT, GL_SPECULAR, none);
+            }
+        }
+        glBegin(GL_TRIANGLES);
+        for (int t = 0; t < group.triangleCount; ++t) {
+            const Triangle& triangle = group.triangles[t];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = triangle.indices[k];
+                if (!textured) glColor3fv(colour);
+                glNormal3fv(animated ? &vertexNormals[v * 3] : triangle.cornerNormals[k]);
+                glTexCoord2fv(triangle.cornerTexCoords[k]);
+                glVertex3fv(&positions[v * 3]);
+            }
+        }
+        glEnd();
+        if (!textured) {
+            glPopAttrib();
+            glPopAttrib();
+            savedMaterial.Restore();
+            // The pops enabled the texture target again, so the cache must
+            // name it again or the next bind would think nothing is enabled.
+            currentTextureTarget = savedTarget;
+        }
+    }
+    if (twoSided) {
+        glEnable(GL_CULL_FACE);
+        glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
+    }
+}
+
+bool AnimMesh::Write(FILE* file) const {
+    if (!WriteHeader(file) || !WriteGroups(file) || !WriteInt32(file, frameCount)) return false;
+    for (int f = 0; f < frameCount; ++f)
+        if (!WriteFloats(file, frames[f].positions.get(), size_t(vertexCount) * 3)) return false;
+    return true;
+}
+
+bool AnimMesh::Read(FILE* file) {
+    if (!ReadHeader(file) || !ReadGroups(file) || !ReadInt32(file, frameCount)) return false;
+    if (frameCount > kMaxMeshFrames || !CountFits(file, frameCount, kVertexBytes * vertexCount))
+        return false;
+    frames.reset(frameCount > 0 ? new MeshFrame[frameCount] : nullptr);
+    const size_t floats = size_t(vertexCount) * 3;
+    for (int f = 0; f < frameCount; ++f) {
+        frames[f].positions.reset(new float[floats]);
+        if (!ReadFloats(file, frames[f].positions.get(), floats)) return false;
+    }
+    return true;
+}
+
+void AnimMesh::ComputeFrameNormals() {
+    std::vector<uint32_t> corners;
+    for (int g = 0; g < groupCount; ++g)
+        for (int t = 0; t < groups[g].triangleCount; ++t)
+            corners.insert(corners.end(), groups[g].triangles[t].indices,
+                           groups[g].triangles[t].indices + 3);
+    const size_t floats = size_t(vertexCount) * 3;
+    for (int f = 0; f < frameCount; ++f) {
+        const float* p = frames[f].positions.get();
+        float* n = new float[floats]();
+        frames[f].normals.reset(n);
+        for (size_t c = 0; c < corners.size(); c += 3) {
+            const uint32_t i0 = corners[c], i1 = corners[c + 1], i2 = corners[c + 2];
+            Vector3 face;
+            TriangleNormal(face, {p[i0 * 3], p[i0 * 3 + 1], p[i0 * 3 + 2]},
+                           {p[i1 * 3], p[i1 * 3 + 1], p[i1 * 3 + 2]},
+                           {p[i2 * 3], p[i2 * 3 + 1], p[i2 * 3 + 2]});
+            for (uint32_t i : {i0, i1, i2}) {
+                n[i * 3] += face.x;
+                n[i * 3 + 1] += face.y;
+                n[i * 3 + 2] += face.z;
+            }
+        }
+        for (int v = 0; v < vertexCount; ++v) {
+            Vector3 sum = {n[v * 3], n[v * 3 + 1], n[v * 3 + 2]};
+            VecNormalize(sum);
+            n[v * 3] = sum.x;
+            n[v * 3 + 1] = sum.y;
+            n[v * 3 + 2] = sum.z;
+        }
+    }
+}
+
+void AnimMesh::RenderFrame(int frame) {
+    if (frame < 0 || frame >= frameCount || !frames[frame].positions) return;
+    const MeshFrame& pose = frames[frame];
+    if (!pose.normals) return;
+    DrawGroups(pose.positions.get(), pose.normals.get());
+}

@@ -1,0 +1,95 @@
+// The meshes a model is made of: static triangle meshes and vertex-animated
+// ones, the records they read from and write to a model file, and their
+// immediate-mode drawing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class B3D;
+
+// Stored exactly as in the file.
+struct Triangle {
+    uint32_t indices[3];
+    float cornerNormals[3][3];
+    float cornerTexCoords[3][2];
+};
+static_assert(sizeof(Triangle) == 72, "a triangle is read and written as one 72-byte record");
+
+// Triangles sharing one texture of the owning model, or none (-1).
+struct TriangleGroup {
+    std::unique_ptr<Triangle[]> triangles;
+    int32_t triangleCount = 0;
+    int32_t textureIndex = -1;
+};
+
+// One pose of an animated mesh: a position and a smooth normal per vertex.
+struct MeshFrame {
+    std::unique_ptr<float[]> positions;
+    std::unique_ptr<float[]> normals;
+};
+
+constexpr int kMeshNameLength = 50;
+// More frames than any animation needs; a file asking for more is malformed
+// even when its frames hold no vertices and so take no room in it.
+constexpr int kMaxMeshFrames = 65536;
+
+class Mesh {
+public:
+    Mesh();
+    virtual ~Mesh() = default;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Writes the static mesh record so that Read restores it; false when the
+    // stream takes fewer bytes.
+    virtual bool Write(FILE* file) const;
+    // Reads a static mesh record at the stream's position. False when the
+    // record is malformed or the file ends inside it; the mesh is then to be
+    // thrown away. Texture indices are checked by the model, which knows its
+    // texture table.
+    virtual bool Read(FILE* file);
+    // Draws with the mesh's own vertices and the stored corner normals.
+    virtual void Render();
+
+    // Truncated to kMeshNameLength characters.
+    void SetName(const char* text);
+
+    std::unique_ptr<float[]> vertices; // 3 per vertex; none for an animated mesh
+    std::unique_ptr<TriangleGroup[]> groups;
+    bool visible = true;
+    char name[kMeshNameLength + 1];
+    int32_t vertexCount = 0;
+    int32_t groupCount = 0;
+    B3D* owner = nullptr;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    bool twoSided = false;
+
+protected:
+    bool WriteHeader(FILE* file) const;
+    bool WriteGroups(FILE* file) const;
+    bool ReadHeader(FILE* file);
+    bool ReadGroups(FILE* file);
+    // Static meshes use each corner's stored normal and tint textured groups
+    // white; animated meshes pass their frame's vertex normals and leave the
+    // caller's colour on textured groups.
+    void DrawGroups(const float* positions, const float* vertexNormals);
+};
+
+class AnimMesh : public Mesh {
+public:
+    AnimMesh() = default;
+
+    bool Write(FILE* file) const override;
+    bool Read(FILE* file) override;
+
+    // Smooth per-vertex normals of every frame from its faces, once after
+    // loading (counter-clockwise faces are front faces).
+    void ComputeFrameNormals();
+    // Frames outside 0..frameCount-1 draw nothing.
+    void RenderFrame(int frame);
+
+    std::unique_ptr<MeshFrame[]> frames;
+    int32_t frameCount = 0;
+};

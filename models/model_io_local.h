@@ -1,0 +1,87 @@
+// Little-endian reads and writes of the model file's integers and floats, and
+// the size checks that keep a malformed file from driving an allocation.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace model_io {
+
+inline bool ReadBytes(FILE* file, void* out, size_t size) {
+    return size == 0 || std::fread(out, 1, size, file) == size;
+}
+
+inline bool ReadInt32(FILE* file, int32_t& out) {
+    unsigned char b[4];
+    if (!ReadBytes(file, b, 4)) return false;
+    out =
+        int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return true;
+}
+
+inline bool ReadUint32(FILE* file, uint32_t& out) {
+    int32_t value;
+    if (!ReadInt32(file, value)) return false;
+    out = uint32_t(value);
+    return true;
+}
+
+// Non-finite values are refused: nothing in a model means infinity or NaN,
+// and they would spread through every normal computed from them.
+inline bool ReadFloat(FILE* file, float& out) {
+    int32_t bits;
+    if (!ReadInt32(file, bits)) return false;
+    std::memcpy(&out, &bits, 4);
+    return std::isfinite(out);
+}
+
+inline bool ReadFloats(FILE* file, float* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadFloat(file, out[i])) return false;
+    return true;
+}
+
+inline bool WriteBytes(FILE* file, const void* data, size_t size) {
+    return size == 0 || std::fwrite(data, 1, size, file) == size;
+}
+
+inline bool WriteInt32(FILE* file, int32_t value) {
+    uint32_t v = uint32_t(value);
+    unsigned char b[4] = {(unsigned char)(v), (unsigned char)(v >> 8), (unsigned char)(v >> 16),
+                          (unsigned char)(v >> 24)};
+    return WriteBytes(file, b, 4);
+}
+
+inline bool WriteFloat(FILE* file, float value) {
+    int32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return WriteInt32(file, bits);
+}
+
+inline bool WriteFloats(FILE* file, const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!WriteFloat(file, values[i])) return false;
+    return true;
+}
+
+// Bytes between the stream's position and its end; -1 when it cannot tell.
+inline int64_t RemainingBytes(FILE* file) {
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
+    return int64_t(end) - here;
+}
+
+// A count read from the file is believable when it is not negative and that
+// many records of at least recordBytes each fit in what is left of it.
+inline bool CountFits(FILE* file, int32_t count, int64_t recordBytes) {
+    if (count < 0) return false;
+    if (recordBytes <= 0) return true;
+    int64_t left = RemainingBytes(file);
+    return left >= 0 && int64_t(count) <= left / recordBytes;
+}
+
+} // namespace model_io

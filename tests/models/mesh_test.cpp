@@ -1,0 +1,249 @@
+// Mesh records, frame normals and the GL state mesh drawing leaves behind.
+#include "media/texture.h"
+#include "models/mesh.h"
+#include "platform/gl.h"
+#include "support/gl_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+Triangle MakeTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    Triangle t = {};
+    t.indices[0] = a;
+    t.indices[1] = b;
+    t.indices[2] = c;
+    for (int k = 0; k < 3; ++k) {
+        t.cornerNormals[k][2] = 1.0f;
+        t.cornerTexCoords[k][0] = 0.25f * k;
+        t.cornerTexCoords[k][1] = 0.5f;
+    }
+    return t;
+}
+
+void SetGroups(Mesh& mesh, std::initializer_list<std::pair<int, std::vector<Triangle>>> groups) {
+    mesh.groupCount = int32_t(groups.size());
+    mesh.groups.reset(new TriangleGroup[groups.size()]);
+    int g = 0;
+    for (const auto& entry : groups) {
+        TriangleGroup& group = mesh.groups[g++];
+        group.textureIndex = entry.first;
+        group.triangleCount = int32_t(entry.second.size());
+        group.triangles.reset(new Triangle[entry.second.size()]);
+        for (size_t t = 0; t < entry.second.size(); ++t) group.triangles[t] = entry.second[t];
+    }
+}
+
+void SetVertices(Mesh& mesh, std::initializer_list<float> xyz) {
+    mesh.vertexCount = int32_t(xyz.size() / 3);
+    mesh.vertices.reset(new float[xyz.size()]);
+    std::copy(xyz.begin(), xyz.end(), mesh.vertices.get());
+}
+
+void SetFrames(AnimMesh& mesh, int vertexCount, std::initializer_list<std::vector<float>> frames) {
+    mesh.vertexCount = vertexCount;
+    mesh.frameCount = int32_t(frames.size());
+    mesh.frames.reset(new MeshFrame[frames.size()]);
+    int f = 0;
+    for (const std::vector<float>& positions : frames) {
+        mesh.frames[f].positions.reset(new float[positions.size()]);
+        std::copy(positions.begin(), positions.end(), mesh.frames[f].positions.get());
+        ++f;
+    }
+}
+
+void ExpectSameGroups(const Mesh& a, const Mesh& b) {
+    ASSERT_EQ(a.groupCount, b.groupCount);
+    for (int g = 0; g < a.groupCount; ++g) {
+        EXPECT_EQ(a.groups[g].textureIndex, b.groups[g].textureIndex);
+        ASSERT_EQ(a.groups[g].triangleCount, b.groups[g].triangleCount);
+        EXPECT_EQ(std::memcmp(a.groups[g].triangles.get(), b.groups[g].triangles.get(),
+                              sizeof(Triangle) * a.groups[g].triangleCount),
+                  0);
+    }
+}
+
+} // namespace
+
+TEST(MeshRecords, StaticAndAnimatedMeshesReadBackWhatTheyWrote) {
+    Mesh mesh;
+    mesh.SetName("Trunks");
+    SetVertices(mesh, {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5});
+    SetGroups(mesh,
+              {{-1, {MakeTriangle(0, 1, 2)}}, {3, {MakeTriangle(2, 1, 3), MakeTriangle(0, 1, 3)}}});
+    mesh.colour[0] = 0.25f;
+    mesh.twoSided = true;
+
+    AnimMesh anim;
+    anim.SetName("CastPoint");
+    SetFrames(anim, 3, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 1, 0, 1, 0, 1, 1}});
+    SetGroups(anim, {{0, {MakeTriangle(0, 1, 2)}}});
+
+    FILE* file = std::tmpfile();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(mesh.Write(file));
+    ASSERT_TRUE(anim.Write(file));
+    std::rewind(file);
+    Mesh mesh2;
+    AnimMesh anim2;
+    ASSERT_TRUE(mesh2.Read(file));
+    ASSERT_TRUE(anim2.Read(file));
+    EXPECT_EQ(std::fgetc(file), EOF);
+    std::fclose(file);
+
+    EXPECT_STREQ(mesh2.name, "Trunks");
+    ASSERT_EQ(mesh2.vertexCount, 4);
+    EXPECT_EQ(std::memcmp(mesh2.vertices.get(), mesh.vertices.get(), 12 * sizeof(float)), 0);
+    EXPECT_FLOAT_EQ(mesh2.colour[0], 0.25f);
+    EXPECT_FLOAT_EQ(mesh2.colour[1], 1.0f);
+    EXPECT_TRUE(mesh2.twoSided);
+    ExpectSameGroups(mesh, mesh2);
+
+    EXPECT_STREQ(anim2.name, "CastPoint");
+    EXPECT_FALSE(anim2.twoSided);
+    EXPECT_FALSE(anim2.vertices);
+    ASSERT_EQ(anim2.frameCount, 2);
+    EXPECT_FLOAT_EQ(anim2.frames[1].positions[8], 1.0f);
+    ExpectSameGroups(anim, anim2);
+}
+
+TEST(MeshRecords, NewMeshesAreUntitledWhiteAndVisible) {
+    AnimMesh mesh;
+    EXPECT_STREQ(mesh.name, "Untitled");
+    EXPECT_TRUE(mesh.visible);
+    EXPECT_EQ(mesh.owner, nullptr);
+    EXPECT_FLOAT_EQ(mesh.colour[2], 1.0f);
+    EXPECT_EQ(mesh.frameCount, 0);
+    mesh.SetName(std::string(60, 'n').c_str());
+    EXPECT_EQ(std::strlen(mesh.name), size_t(kMeshNameLength));
+}
+
+TEST(FrameNormals, SharedVerticesAverageTheirFacesAndUnusedOnesStayZero) {
+    // Vertex 0 is a corner of a face in the plane z = 0 and of one in x = 0;
+    // vertex 4 belongs to no face. Frame 1 is frame 0 moved, which must not
+    // change a normal.
+    AnimMesh mesh;
+    std::vector<float> still = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1, 7, 7, 7};
+    std::vector<float> moved = still;
+    for (size_t i = 0; i < moved.size(); i += 3) moved[i] += 10.0f;
+    SetFrames(mesh, 5, {still, moved});
+    SetGroups(mesh, {{-1, {MakeTriangle(0, 1, 2)}}, {-1, {MakeTriangle(0, 3, 2)}}});
+    mesh.ComputeFrameNormals();
+    const float half = std::sqrt(0.5f);
+    for (int f = 0; f < 2; ++f) {
+        const float* n = mesh.frames[f].normals.get();
+        ASSERT_TRUE(n);
+        EXPECT_NEAR(n[0], half, 1e-6);
+        EXPECT_NEAR(n[1], 0.0f, 1e-6);
+        EXPECT_NEAR(n[2], half, 1e-6);
+        EXPECT_NEAR(n[3 * 3 + 0], 1.0f, 1e-6); // vertex 3: only the x = 0 face
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(n[4 * 3 + c], 0.0f);
+    }
+}
+
+namespace {
+
+class MeshDrawing : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        // Normalised device coordinates straight through, light from the viewer.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const GLfloat towardViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // A triangle over the middle of the picture, facing the viewer.
+    void MakeFacingTriangle(AnimMesh& mesh, int frames) {
+        std::vector<float> p = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.8f, 0.0f};
+        mesh.vertexCount = 3;
+        mesh.frameCount = frames;
+        mesh.frames.reset(new MeshFrame[frames]);
+        for (int f = 0; f < frames; ++f) {
+            mesh.frames[f].positions.reset(new float[9]);
+            std::copy(p.begin(), p.end(), mesh.frames[f].positions.get());
+            p[0] = p[3] = p[6] = 5.0f; // later frames are off screen
+        }
+        SetGroups(mesh, {{-1, {MakeTriangle(0, 1, 2)}}});
+        mesh.colour[0] = 1.0f;
+        mesh.colour[1] = 0.0f;
+        mesh.colour[2] = 0.0f;
+        mesh.ComputeFrameNormals();
+    }
+};
+
+} // namespace
+
+TEST_F(MeshDrawing, UntexturedGroupsDrawTheirColourAndRestoreTextureAndLighting) {
+    for (bool twoSided : {false, true}) {
+        SCOPED_TRACE(twoSided ? "two-sided" : "one-sided");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Mesh mesh;
+        SetVertices(mesh, {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.8f, 0.0f});
+        SetGroups(mesh, {{-1, {MakeTriangle(0, 1, 2)}}});
+        mesh.colour[0] = 0.0f;
+        mesh.colour[1] = 1.0f;
+        mesh.colour[2] = 0.0f;
+        mesh.twoSided = twoSided;
+        const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f}, diffuse[] = {0.6f, 0.6f, 0.6f, 1.0f};
+        glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        ASSERT_EQ(currentTextureTarget, GL_TEXTURE_2D);
+
+        mesh.Render();
+
+        auto centre = Pixel(320, 240);
+        EXPECT_LT(centre[0], 10);
+        EXPECT_GT(centre[1], 240);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_EQ(currentTextureTarget, GL_TEXTURE_2D);
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        GLfloat twoSide = 1.0f, front[4] = {};
+        glGetFloatv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+        EXPECT_EQ(twoSide, 0.0f);
+        glGetMaterialfv(GL_FRONT, GL_AMBIENT, front);
+        EXPECT_FLOAT_EQ(front[0], 0.4f);
+        glGetMaterialfv(GL_FRONT, GL_DIFFUSE, front);
+        EXPECT_FLOAT_EQ(front[1], 0.6f);
+        glGetMaterialfv(GL_BACK, GL_DIFFUSE, front);
+        EXPECT_FLOAT_EQ(front[0], 0.6f);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+TEST_F(MeshDrawing, TwoSidedMeshesShowTheirBackFacesDarker) {
+    Mesh mesh;
+    // Wound clockwise as seen: the back face is toward the viewer.
+    SetVertices(mesh, {-0.8f, -0.8f, 0.0f, 0.0f, 0.8f, 0.0f, 0.8f, -0.8f, 0.0f});
+    SetGroups(mesh, {{-1, {MakeTriangle(0, 1, 2)}}});
+    for (auto& n : mesh.groups[0].triangles[0].cornerNormals) n[2] = -1.0f;
+    mesh.colour[0] = 1.0f;
+    mesh.colour[1] = mesh.colour[2] = 0.0f;
+    mesh.Render();
+    EXPECT_EQ(Pixel(320, 240)[0], 0); // one-sided: culled
+    mesh.twoSided = true;
+    mesh.Render();
+    // Lit from the viewer's side through the flipped normal: 0.8 of the colour.
+    EXPECT_NEAR(Pixel(320, 240)[0], 204, 3);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(MeshDrawing, RenderFrameDrawsFramesInRangeOnly) {
+    AnimMesh mesh;
+    MakeFacingTriangle(mesh, 2);
+    mesh.RenderFrame(1); // off screen
+    mesh.RenderFrame(-1);
+    mesh.RenderFrame(2);
+    EXPECT_EQ(Pixel(320, 240)[0], 0);
+    mesh.RenderFrame(0);
+    EXPECT_GT(Pixel(320, 240)[0], 240);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
