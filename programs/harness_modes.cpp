@@ -1,4 +1,5 @@
 #include "programs/harness_modes.h"
+#include "programs/wizard_view_mode.h"
 
 #include "app/render_state.h"
 #include "app/screen.h"
@@ -69,6 +70,8 @@ const NamedMode kModes[] = {
     {"world-default", &worldDefault, "the island, sea and sky from the default camera"},
     {"world-top", &worldTop, "the island, sea and sky from straight above"},
     {"world-faces", &worldFaces, "world-intro with the sky as six faces, as without cube maps"},
+    {"wizard", &WizardViewMode(), "the wizard model at frame N of the harness (then blue)"},
+    {"trees", &TreesViewMode(), "the island's trees and rocks with their collision spheres"},
 };
 
 } // namespace

@@ -12,3 +12,5 @@ bool WriteStamps(const std::string& dataDir);
 bool WriteHudPictures(const std::string& dataDir);
 bool WriteFont(const std::string& dataDir);
 bool WriteIntroPictures(const std::string& dataDir);
+bool WriteWizardModel(const std::string& dataDir);
+bool WriteTreesModel(const std::string& dataDir);

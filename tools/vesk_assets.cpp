@@ -23,6 +23,8 @@ const Step kSteps[] = {
     {"hud", WriteHudPictures},
     {"font", WriteFont},
     {"intro", WriteIntroPictures},
+    {"wizard", WriteWizardModel},
+    {"trees", WriteTreesModel},
 };
 // clang-format on
 
