@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,4 +138,27 @@ TEST_F(SkyboxTest, PatternWithoutStarLoadsNothingAndDrawsNothing) {
     const auto pixel = Look(sky, 0.0f, 0.0f, {0, 0, 0});
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0); // the clear colour
     ExpectStateAfterRender();
+}
+
+TEST_F(SkyboxTest, StartUpLoadClimbsBackOnlyAsFarAsItWent) {
+    SetExtensionString("GL_ARB_multitexture");
+    const std::string root = ScratchPath("data");
+    mkdir(root.c_str(), 0755);
+    mkdir((root + "/textures").c_str(), 0755);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    char before[4096], after[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    skybox = Skybox();
+    LoadGameSkybox(); // "textures" but no "sky" inside it
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(after, before);
+    EXPECT_EQ(skybox.faces[0], nullptr);
+
+    // With the pictures in place they load, and the walk ends where it began.
+    ASSERT_EQ(rename(ScratchPath("sky").c_str(), (root + "/textures/sky").c_str()), 0);
+    LoadGameSkybox();
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(after, before);
+    ASSERT_NE(skybox.faces[5], nullptr);
+    EXPECT_TRUE(skybox.faces[5]->inUse);
 }
