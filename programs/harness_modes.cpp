@@ -72,6 +72,7 @@ const NamedMode kModes[] = {
     {"world-faces", &worldFaces, "world-intro with the sky as six faces, as without cube maps"},
     {"wizard", &WizardViewMode(), "the wizard model at frame N of the harness (then blue)"},
     {"trees", &TreesViewMode(), "the island's trees and rocks with their collision spheres"},
+    {"island-trees", &IslandTreesViewMode(), "the trees and rocks on the island"},
 };
 
 } // namespace

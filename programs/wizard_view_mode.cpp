@@ -7,6 +7,7 @@
 #include "media/texture.h"
 #include "models/b3d.h"
 #include "platform/gl.h"
+#include "programs/world_view_mode.h"
 #include "world/island_layout.h"
 
 namespace {
@@ -106,22 +107,24 @@ public:
         glTranslatef(0.0f, 20.0f, 0.0f);
         model.Render(0);
         glPopMatrix();
-        DrawSpheres();
+        if (frame > kTreeCount + 1) DrawSpheres();
     }
 
 private:
+    // Views 0 to 8 without the spheres, then the same views with them.
     void Aim() {
         OrbitalCamera& camera = screen.camera;
-        camera.pitch = 20.0f;
+        camera.pitch = 15.0f;
         camera.yaw = -30.0f;
-        if (frame == 0 || frame > kTreeCount + 1) {
+        const int view = frame % (kTreeCount + 2);
+        if (view == 0) {
             camera.target = {-20.0f, 30.0f, 20.0f};
             camera.distance = 260.0f;
             camera.pitch = 60.0f;
-        } else if (frame <= kTreeCount) {
-            const Vector3& base = kTreeBases[frame - 1];
+        } else if (view <= kTreeCount) {
+            const Vector3& base = kTreeBases[view - 1];
             camera.target = {base.x, base.y + 6.0f, base.z};
-            camera.distance = 30.0f;
+            camera.distance = 34.0f;
         } else {
             camera.target = kRocks[1].centre;
             camera.distance = 32.0f;
@@ -157,7 +160,49 @@ private:
     int frame = 0;
 };
 
+// The trees model drawn on the generated island as the duel draws it: 20
+// units up, colours raised to 0.1. Frame 0 looks over the island; later
+// frames go round the trees on the northern hill.
+class IslandTreesView : public WorldViewMode {
+public:
+    IslandTreesView() : WorldViewMode({{-20.0f, 30.0f, 20.0f}, 40.0f, -30.0f, 190.0f}) {}
+    void Enter() override {
+        WorldViewMode::Enter();
+        if (model.Load("objects\\trees.b3d")) model.RaiseColours(0.1f);
+        ClearGlErrors();
+        frame = -1;
+    }
+    void Update() override {
+        if (++frame > 0) {
+            OrbitalCamera& camera = screen.camera;
+            camera.target = {14.0f, 38.0f, 120.0f};
+            camera.pitch = 18.0f;
+            camera.yaw = -40.0f + 45.0f * (frame - 1);
+            camera.distance = 60.0f;
+        }
+        WorldViewMode::Update();
+    }
+    void Render() override {
+        WorldViewMode::Render();
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glPushMatrix();
+        glTranslatef(0.0f, 20.0f, 0.0f);
+        model.Render(0);
+        glPopMatrix();
+        glColor3f(1.0f, 1.0f, 1.0f);
+    }
+
+private:
+    B3D model;
+    int frame = 0;
+};
+
 } // namespace
+
+gameMode& IslandTreesViewMode() {
+    static IslandTreesView mode;
+    return mode;
+}
 
 gameMode& WizardViewMode() {
     static WizardView mode;

@@ -313,11 +313,11 @@ Pose Drown(int k) { // 20 frames: flails while it sinks, gone at the end
     Pose struggle;
     for (int side = 0; side < 2; ++side) {
         const float phase = w + (side == 0 ? 0.0f : kPi);
-        struggle.arm[side] = {135.0f + 30.0f * std::sin(phase), 28.0f + 14.0f * std::cos(phase),
+        struggle.arm[side] = {135.0f + 30.0f * std::sin(phase), 42.0f + 14.0f * std::cos(phase),
                               0.0f, 35.0f + 25.0f * std::sin(phase + 1.0f)};
         struggle.leg[side] = {12.0f * std::sin(phase * 0.8f), 25.0f};
     }
-    struggle.headPitch = -28.0f;
+    struggle.headPitch = -16.0f;
     struggle.spinePitch = -6.0f + 5.0f * std::sin(w * 0.6f);
     struggle.rootRoll = 7.0f * std::sin(w * 0.55f);
     Pose p = Blend(Stand(), struggle, Smooth(k / 3.0f));
@@ -636,9 +636,13 @@ Baked Bake(const FigureMesh& robe, const FigureMesh& body, const Pose& pose) {
     const float lift = -lowest - pose.sink;
     for (Vec& p : baked.robe) p.y += lift;
     for (Vec& p : baked.body) p.y += lift;
+    // The robe and the legs in it, not the head and arms.
     const float squash = 1.0f - 0.5f * pose.flatten;
+    auto settles = [](const Binding& b) { return b.a == kRoot || b.a >= kHipL; };
     for (size_t i = 0; i < baked.robe.size(); ++i)
-        if (robe.bindings[i].a == kRoot) baked.robe[i].y *= squash;
+        if (settles(robe.bindings[i])) baked.robe[i].y *= squash;
+    for (size_t i = 0; i < baked.body.size(); ++i)
+        if (settles(body.bindings[i])) baked.body[i].y *= squash;
     baked.castPoint.y += lift;
     return baked;
 }

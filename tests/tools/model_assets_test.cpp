@@ -248,8 +248,8 @@ TEST_F(GeneratedModel, TreesStandOnTheirBasesInsideTheirCollisionSpheres) {
 // VESK_WIZARD_SHEET names where it goes (a scratch file otherwise).
 TEST(WizardContactSheet, EveryActionShowsTheWizardAndTheDrownedOneIsGone) {
     // Tiles are the middle of each 640 x 480 shot at half size.
-    const int kColumns = 6, kTileW = 160, kTileH = 220;
-    const int kCropX = 160, kCropY = 20; // from the shot's bottom left
+    const int kColumns = 6, kTileW = 220, kTileH = 220;
+    const int kCropX = 100, kCropY = 20; // from the shot's bottom left
     std::vector<std::vector<int>> rows;
     std::string arguments = "--mode wizard --frames 117";
     for (const Action& action : kActions) {
