@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -17,7 +18,15 @@ std::vector<Capture> captures;
 
 bool ScheduleCapture(int frame, const char* pngPath) {
     if (frame < 0 || !pngPath || !*pngPath) return false;
-    captures.push_back({frame, pngPath});
+    // The game runs inside its data folder; a relative name means the folder
+    // the harness was started from.
+    std::string path = pngPath;
+    if (path[0] != '/') {
+        char folder[4096];
+        if (!getcwd(folder, sizeof folder)) return false;
+        path = std::string(folder) + "/" + path;
+    }
+    captures.push_back({frame, path});
     return true;
 }
 

@@ -11,7 +11,8 @@ bool UsingScriptedEvents();
 bool ScheduleEvent(int frame, const Event& event);
 // After this many presented frames the window is closed.
 void SetFrameLimit(int frames);
-// Saves the picture presented as the given frame (from 0) as a PNG file.
+// Saves the picture presented as the given frame (from 0) as a PNG file; a
+// relative path is taken from the current folder at the time of the call.
 bool ScheduleCapture(int frame, const char* pngPath);
 // The character a US keyboard gives a scan code, with Shift and Caps Lock as
 // the key state has them; 0 for keys without one.

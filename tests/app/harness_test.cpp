@@ -38,3 +38,10 @@ TEST(Harness, RefusesBadOptions) {
     EXPECT_EQ(RunHarness("--mode nosuchmode"), 2);
     EXPECT_EQ(RunHarness("--event '1 jump'"), 2);
 }
+
+TEST(Harness, RelativeShotPathsMeanTheFolderItWasStartedFrom) {
+    std::string folder = ScratchPath("");
+    ASSERT_EQ(RunHarnessIn(folder, "--frames 1 --shot 0:relative.png"), 0);
+    RgbaPicture picture;
+    EXPECT_TRUE(ReadPng(folder + "relative.png", picture));
+}

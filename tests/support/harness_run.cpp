@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-int RunHarness(const std::string& arguments) {
+int RunHarness(const std::string& arguments) { return RunHarnessIn("", arguments); }
+
+int RunHarnessIn(const std::string& folder, const std::string& arguments) {
     std::string command = std::string(VESK_HARNESS) + " " + arguments + " 2>&1";
+    if (!folder.empty()) command = "cd '" + folder + "' && " + command;
     int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
