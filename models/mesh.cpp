@@ -173,9 +173,9 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
             for (int k = 0; k < 3; ++k) {
                 const uint32_t v = triangle.indices[k];
                 if (!textured) glColor3fv(colour);
-                glNormal3fv(animated ? &vertexNormals[v * 3] : triangle.cornerNormals[k]);
+                glNormal3fv(animated ? &vertexNormals[size_t(v) * 3] : triangle.cornerNormals[k]);
                 glTexCoord2fv(triangle.cornerTexCoords[k]);
-                glVertex3fv(&positions[v * 3]);
+                glVertex3fv(&positions[size_t(v) * 3]);
             }
         }
         glEnd();

@@ -520,9 +520,9 @@ void BuildRobe(FigureMesh& robe) {
         const int elbow = shoulder + 1;
         const Vec top = side == 0 ? kJoint[kShoulderL] : kJoint[kShoulderR];
         const Vec wrist = side == 0 ? kWristL : Mirror(kWristL);
-        Lathe arm = Along(top + Vec{0, 0.45f, 0}, wrist, 12);
+        Lathe arm = Along(top + Vec{0, 0.3f, 0}, wrist, 12);
         const float length = std::sqrt(Dot(wrist - arm.origin, wrist - arm.origin));
-        const float elbowAt = 0.45f + 1.9f;
+        const float elbowAt = 0.3f + 1.9f;
         Binder bend = [=](Vec p) {
             const float along = Dot(p - arm.origin, arm.ey);
             return Binding{shoulder, elbow, Smooth((along - (elbowAt - 0.5f)) / 1.0f)};
@@ -571,7 +571,7 @@ void BuildBody(FigureMesh& body) {
         AddEllipsoid(body, {x, 10.02f, 0.7f}, 0.2f, 0.05f, 0.08f, 8, Atlas(kBeard), Rigid(kHead));
     }
     // A long white beard over the chest, and hair at the back of the head.
-    Lathe beard = Along({0.0f, 9.55f, 0.15f}, {0.0f, 7.05f, 1.7f}, 12);
+    Lathe beard = Along({0.0f, 9.4f, 0.2f}, {0.0f, 7.0f, 1.7f}, 12);
     beard.sx = 1.1f;
     AddLathe(body, beard,
              {{-0.05f, 0.0f},
