@@ -17,10 +17,12 @@ const GLfloat kSun[] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
 // A flat square of ground at height y, drawn untextured; the texture target
 // is enabled again afterwards, where the bind cache expects it.
 void DrawGround(float cx, float y, float cz, float half, float r, float g, float b) {
+    // A material of its own rather than colour tracking, which Mesa's
+    // glPopAttrib does not undo.
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
     glDisable(GL_TEXTURE_2D);
-    glEnable(GL_COLOR_MATERIAL);
-    glColor3f(r, g, b);
+    const GLfloat colour[] = {r, g, b, 1.0f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, colour);
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(cx - half, y, cz + half);
@@ -29,7 +31,6 @@ void DrawGround(float cx, float y, float cz, float half, float r, float g, float
     glVertex3f(cx - half, y, cz - half);
     glEnd();
     glPopAttrib();
-    glColor3f(1.0f, 1.0f, 1.0f);
 }
 
 // The texture loader asks for a magnification filter OpenGL refuses; the
