@@ -2,6 +2,8 @@
 // rather than slowing the animation down.
 #include "models/action_manager.h"
 
+#include "models/b3d.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -57,7 +59,7 @@ void ActionManager::AdvanceAndDraw() {
         frameOffset = 0;
         clock.Start();
     }
-    if (model && drawFrame) drawFrame(model, actions[current].firstFrame + frameOffset);
+    if (model) model->Render(actions[current].firstFrame + frameOffset);
 }
 
 void ActionManager::ChooseNext() {

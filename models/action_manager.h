@@ -10,10 +10,6 @@
 
 class B3D;
 
-// Draws `model` at one animation frame. The owner points it at the model's own
-// frame drawing; the manager itself knows nothing of how models are drawn.
-using FrameDrawer = void (*)(B3D* model, int frame);
-
 struct Action {
     char name[52] = {};
     int32_t firstFrame = 0;
@@ -53,7 +49,6 @@ public:
     int32_t actionCount = 0;
     float fps = 15;
     float secondsPerFrame = 1.0f / 15;
-    B3D* model = nullptr;
-    FrameDrawer drawFrame = nullptr;
+    B3D* model = nullptr; // set by the owner; drawn with its Render(frame)
     Timer clock;
 };

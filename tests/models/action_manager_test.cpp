@@ -2,6 +2,8 @@
 // action table and a recorder in place of the model.
 #include "models/action_manager.h"
 
+#include "models/b3d.h"
+
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,11 @@ enum { kStand, kStandToWalk, kWalk, kWalkToStand, kCast, kDie, kDead, kDrown, kD
 
 std::vector<int> drawn;
 
-void RecordFrame(B3D*, int frame) {
-    drawn.push_back(frame);
-}
+// Records the frames it is asked to draw.
+class FrameRecorder : public B3D {
+public:
+    void Render(int frame) override { drawn.push_back(frame); }
+};
 
 class ActionManagerTest : public ::testing::Test {
 protected:
@@ -26,8 +30,7 @@ protected:
         // the next frame and rounding never holds a frame back.
         UseFixedStepClock(34000);
         drawn.clear();
-        manager.drawFrame = RecordFrame;
-        manager.model = reinterpret_cast<B3D*>(&manager); // never looked into
+        manager.model = &recorder;
         manager.SetFps(30);
         struct Row {
             const char* name;
@@ -71,6 +74,7 @@ protected:
         return frames;
     }
 
+    FrameRecorder recorder;
     ActionManager manager;
 };
 
