@@ -53,7 +53,8 @@ struct Recipe {
     std::string magic = "B3D";
     int32_t meshCount = 1, textureCount = 1, animMeshCount = 1;
     int textureNameLength = 5; // "t.bmp", padded with 't'
-    int64_t dataSize = -1;     // -1: the image's real size
+    std::string textureExtension = ".bmp";
+    int64_t dataSize = -1; // -1: the image's real size
     int meshNameLength = 6;
     int32_t vertexCount = 3, groupCount = 1, triangleCount = 1;
     uint32_t lastIndex = 2;
@@ -98,7 +99,7 @@ std::vector<unsigned char> Build(const Recipe& r) {
     b.Int(r.animMeshCount);
     std::vector<unsigned char> image = Bmp(2, 255, 0, 0);
     b.Int(r.textureNameLength);
-    b.Text(std::string(size_t(std::max(0, r.textureNameLength - 4)), 't') + ".bmp");
+    b.Text(std::string(size_t(std::max(0, r.textureNameLength - 4)), 't') + r.textureExtension);
     b.Int(r.dataSize < 0 ? int64_t(image.size()) : r.dataSize);
     b.Raw(image);
 
@@ -233,6 +234,8 @@ TEST_F(ModelTest, MalformedFilesAreRefusedWholeWithTheMessage) {
         {"the small model as built", [](Recipe&) {}, true},
         {"magic B3d", [](Recipe& r) { r.magic = "B3d"; }, false},
         {"texture name of 49", [](Recipe& r) { r.textureNameLength = 49; }, true},
+        {"an embedded JPEG, which is left empty", [](Recipe& r) { r.textureExtension = ".jpg"; },
+         true},
         {"texture name of 50", [](Recipe& r) { r.textureNameLength = 50; }, false},
         {"negative texture name length", [](Recipe& r) { r.textureNameLength = -1; }, false},
         {"mesh name of 50", [](Recipe& r) { r.meshNameLength = 50; }, true},
@@ -291,6 +294,8 @@ TEST_F(ModelTest, MalformedFilesAreRefusedWholeWithTheMessage) {
             EXPECT_EQ(messages.find(kFormatMessage), std::string::npos) << messages;
             EXPECT_EQ(model.meshCount, 1);
             EXPECT_EQ(model.animMeshCount, 1);
+            ASSERT_EQ(model.textureCount, 1);
+            EXPECT_EQ(model.textures[0]->inUse, recipe.textureExtension == ".bmp");
         } else {
             EXPECT_NE(messages.find(kFormatMessage), std::string::npos) << messages;
             EXPECT_EQ(model.meshCount + model.animMeshCount + model.textureCount, 0);
