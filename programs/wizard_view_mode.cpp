@@ -33,19 +33,11 @@ void DrawGround(float cx, float y, float cz, float half, float r, float g, float
     glPopAttrib();
 }
 
-// The texture loader asks for a magnification filter OpenGL refuses; the
-// harness would take the error left behind for a failed screenshot.
-void ClearGlErrors() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-}
-
 class WizardView : public gameMode {
 public:
     void Enter() override {
         loaded = model.Load("objects\\wizard.b3d");
         if (loaded) model.ScalePositions(0.05f);
-        ClearGlErrors();
         screen.camera.target = {0.0f, 5.5f, 0.0f};
         screen.camera.distance = 21.0f;
         screen.camera.pitch = 10.0f;
@@ -85,7 +77,6 @@ public:
     void Enter() override {
         loaded = model.Load("objects\\trees.b3d");
         if (loaded) model.RaiseColours(0.1f);
-        ClearGlErrors();
         quadric = gluNewQuadric();
         gluQuadricDrawStyle(quadric, GLU_LINE);
         frame = -1;
@@ -170,7 +161,6 @@ public:
     void Enter() override {
         WorldViewMode::Enter();
         if (model.Load("objects\\trees.b3d")) model.RaiseColours(0.1f);
-        ClearGlErrors();
         frame = -1;
     }
     void Update() override {
