@@ -74,12 +74,11 @@ bool WriteBytes(const std::string& dataDir, const std::string& gameName,
     return ok;
 }
 
-bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Picture& picture) {
+std::vector<uint8_t> EncodeBmp(const Picture& picture) {
     const int c = picture.channels;
     if (picture.width <= 0 || picture.height <= 0 || (c != 1 && c != 3 && c != 4) ||
         picture.pixels.size() != size_t(picture.width) * picture.height * c) {
-        std::fprintf(stderr, "bad picture for %s\n", gameName.c_str());
-        return false;
+        return {};
     }
     const uint32_t rowBytes = (uint32_t(picture.width) * c + 3) & ~3u;
     const uint32_t paletteBytes = c == 1 ? 1024 : 0;
@@ -125,7 +124,16 @@ bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Pic
         }
         for (uint32_t pad = uint32_t(picture.width) * c; pad < rowBytes; ++pad) out.push_back(0);
     }
-    if (!WriteBytes(dataDir, gameName, out)) return false;
+    return out;
+}
+
+bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Picture& picture) {
+    std::vector<uint8_t> file = EncodeBmp(picture);
+    if (file.empty()) {
+        std::fprintf(stderr, "bad picture for %s\n", gameName.c_str());
+        return false;
+    }
+    if (!WriteBytes(dataDir, gameName, file)) return false;
     AddToContactSheet(gameName, picture);
     return true;
 }

@@ -26,8 +26,11 @@ struct Picture {
 
 // The file's path under dataDir, its folders created. Empty on failure.
 std::string DataPath(const std::string& dataDir, const std::string& gameName);
-// Writes a BMP the game's image reader takes: 1 channel as 8-bit with a grey
-// palette, 3 as 24-bit BGR, 4 as 32-bit BGRA; bottom-up rows padded to 4 bytes.
+// A BMP the game's image reader takes: 1 channel as 8-bit with a grey
+// palette, 3 as 24-bit BGR, 4 as 32-bit BGRA; bottom-up rows padded to 4
+// bytes. Empty for a picture that is not whole.
+std::vector<uint8_t> EncodeBmp(const Picture& picture);
+// Encodes the picture and writes it as the game names it.
 bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Picture& picture);
 bool WriteBytes(const std::string& dataDir, const std::string& gameName,
                 const std::vector<uint8_t>& bytes);

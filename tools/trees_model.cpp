@@ -13,26 +13,8 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDrawLift = 20.0f;
 constexpr int kNeedleTexture = 0;
-
-struct Vec {
-    float x, y, z;
-};
-Vec operator+(Vec a, Vec b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec Cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Normalized(Vec a) {
-    float length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    return length > 0.0f ? Vec{a.x / length, a.y / length, a.z / length} : a;
-}
 
 // A static mesh under construction; its corner normals are the smooth
 // normals of the vertices they use.

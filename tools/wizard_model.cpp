@@ -16,33 +16,9 @@ using namespace model_kit;
 namespace {
 
 constexpr float kModelUnitsPerWorldUnit = 20.0f;
-constexpr float kPi = 3.14159265f;
 constexpr int kFrameCount = 116;
 
 // ---------------------------------------------------------------- geometry
-
-struct Vec {
-    float x, y, z;
-};
-Vec operator+(Vec a, Vec b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator*(Vec a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-Vec Cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec Normalized(Vec a) {
-    float length = std::sqrt(Dot(a, a));
-    return length > 0.0f ? a * (1.0f / length) : a;
-}
 
 // Row-major rotation: v' = m v.
 struct Rot {
