@@ -110,7 +110,6 @@ TEST_F(MouseDrawTest, CursorIsDrawnOnlyWhileVisible) {
 }
 
 TEST_F(MouseDrawTest, CursorPictureIsAddedOverThePicture) {
-    GenerateTextureNames();
     CMouse mouse;
     ASSERT_TRUE(mouse.SetCursorTexture(WriteCursor().c_str()));
     EXPECT_EQ(mouse.customCursor, 1);

@@ -72,14 +72,6 @@ int LevelWidth(GLenum target, int level) {
 
 class TextureTest : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        GenerateTextureNames();
-    }
-    void TearDown() override {
-        DeleteTextureNames();
-        GLTest::TearDown();
-    }
 };
 
 const uint8_t kRed[3] = {255, 0, 0};

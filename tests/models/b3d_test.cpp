@@ -144,7 +144,6 @@ class ModelTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        GenerateTextureNames();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -153,10 +152,6 @@ protected:
         glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
         glDisable(GL_LIGHTING);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    void TearDown() override {
-        DeleteTextureNames();
-        GLTest::TearDown();
     }
     // Loads with the error box's lines caught.
     bool LoadCapturing(B3D& model, const std::string& path, std::string& messages) {

@@ -2,6 +2,7 @@
 
 #include "app/render_state.h"
 #include "app/screen.h"
+#include "media/texture.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -12,6 +13,7 @@ void GLTest::SetUp() {
     WindowSettings settings;
     settings.hidden = true;
     ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
+    GenerateTextureNames();
     screen.width = kPictureWidth;
     screen.height = kPictureHeight;
     InitRenderState();
@@ -22,6 +24,7 @@ void GLTest::SetUp() {
 }
 
 void GLTest::TearDown() {
+    if (GameWindowOpen()) DeleteTextureNames();
     CloseGameWindow();
     StopPlatform();
 }

@@ -48,14 +48,6 @@ float Distance(const float* a, float x, float y, float z) {
 
 class GeneratedModel : public GLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        GenerateTextureNames();
-    }
-    void TearDown() override {
-        DeleteTextureNames();
-        GLTest::TearDown();
-    }
     // As the duel loads it.
     bool LoadWizard(B3D& model) {
         if (!model.Load((kObjects + "wizard.b3d").c_str())) return false;

@@ -23,7 +23,6 @@ class LandTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        GenerateTextureNames();
         ground = ScratchPath("basetex.bmp");
         light = ScratchPath("lightmap.bmp");
         fire = ScratchPath("fireLight64.bmp");

@@ -258,7 +258,6 @@ TEST_F(SeaTest, HeightQueriesFollowTheWaves) {
 using SeaGL = GLTest;
 
 TEST_F(SeaGL, DrawsTranslucentWaterAndRestoresTheState) {
-    GenerateTextureNames();
     BuildTrigTables();
     speedmod = 1.0;
     const std::string image = ScratchPath("skydome.bmp");

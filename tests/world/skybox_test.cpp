@@ -26,7 +26,6 @@ class SkyboxTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        GenerateTextureNames();
         ASSERT_NE(getcwd(home, sizeof home), nullptr);
         const std::string folder = ScratchPath("sky");
         mkdir(folder.c_str(), 0755);
