@@ -4,9 +4,9 @@
 #include "app/render_state.h"
 #include "app/screen.h"
 #include "app/user_options.h"
+#include "frontend/font.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
-#include "frontend/font.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/texture.h"
@@ -108,7 +108,9 @@ void ResetFrameMarks() {
     currentFrameMark = ClockCounter();
 }
 
-void RequestQuit() { quitFlag = true; }
+void RequestQuit() {
+    quitFlag = true;
+}
 
 int WaitForKey() {
     screen.Render();
@@ -119,8 +121,7 @@ int WaitForKey() {
 int RunGame(const LaunchOptions& options) {
     if (!StartPlatform()) return 0;
     if (!EnterDataFolder())
-        ShowMessageBox("The game's data folder was not found; running without assets.", "",
-                       false);
+        ShowMessageBox("The game's data folder was not found; running without assets.", "", false);
 
     WindowSettings settings;
     settings.hidden = options.hiddenWindow;

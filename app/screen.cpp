@@ -5,8 +5,8 @@
 #include "app/render_state.h"
 #include "frontend/console.h"
 #include "game/game_mode.h"
-#include "media/mouse.h"
 #include "math/vector.h"
+#include "media/mouse.h"
 #include "platform/gl.h"
 
 #include <cmath>
@@ -14,9 +14,13 @@
 Screen screen;
 Viewport* currentView = nullptr;
 
-void Viewport::ApplyRotation() { ErrorBox("This should not be called"); }
+void Viewport::ApplyRotation() {
+    ErrorBox("This should not be called");
+}
 
-void Viewport::ApplyInverseRotation() { ErrorBox("invRotmat doesn't exist"); }
+void Viewport::ApplyInverseRotation() {
+    ErrorBox("invRotmat doesn't exist");
+}
 
 void OrbitalCamera::Apply() {
     glLoadIdentity();

@@ -9,7 +9,9 @@ namespace {
 gameMode* startupMode = nullptr;
 }
 
-void SetStartupMode(gameMode* mode) { startupMode = mode; }
+void SetStartupMode(gameMode* mode) {
+    startupMode = mode;
+}
 
 void GameInit() {
     glPointSize(4.0f);
@@ -18,4 +20,6 @@ void GameInit() {
     if (startupMode) SetPendingMode(startupMode);
 }
 
-void GameShutdown() { ShowSystemCursor(true); }
+void GameShutdown() {
+    ShowSystemCursor(true);
+}

@@ -7,7 +7,9 @@ gameMode* currentMode = nullptr;
 gameMode* pendingMode = nullptr;
 } // namespace
 
-void SetPendingMode(gameMode* mode) { pendingMode = mode; }
+void SetPendingMode(gameMode* mode) {
+    pendingMode = mode;
+}
 
 void SwitchPendingMode() {
     if (!pendingMode) return;
@@ -17,8 +19,12 @@ void SwitchPendingMode() {
     pendingMode = nullptr;
 }
 
-gameMode* CurrentMode() { return currentMode; }
-gameMode* PendingMode() { return pendingMode; }
+gameMode* CurrentMode() {
+    return currentMode;
+}
+gameMode* PendingMode() {
+    return pendingMode;
+}
 
 void GameUpdate() {
     if (currentMenu) {

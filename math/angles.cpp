@@ -8,7 +8,9 @@ float WrapAngle(float a) {
     return a;
 }
 
-float AngleDiff(float a, float b) { return WrapAngle(a - b); }
+float AngleDiff(float a, float b) {
+    return WrapAngle(a - b);
+}
 
 void WrapAngleInPlace(float* a) {
     double v = *a;

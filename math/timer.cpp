@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 
-void Timer::Start() { start = ClockCounter(); }
+void Timer::Start() {
+    start = ClockCounter();
+}
 
 double Timer::Elapsed() {
     now = ClockCounter();

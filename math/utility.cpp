@@ -4,7 +4,9 @@
 
 // The game's random numbers are 15-bit, 0 to 32767; this runtime's rand() has
 // 31 bits, so the low 15 are kept.
-int RandomInt(int n) { return int((std::rand() % 32768) / 32768.0 * n); }
+int RandomInt(int n) {
+    return int((std::rand() % 32768) / 32768.0 * n);
+}
 
 int RoundFloat(float x) {
     int i = int(x);

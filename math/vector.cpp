@@ -10,8 +10,8 @@ void VecCross(Vector3& out, const Vector3& a, const Vector3& b) {
 }
 
 float VecLength(const Vector3& v) {
-    return float(std::sqrt(std::pow(double(v.x), 2) + std::pow(double(v.y), 2) +
-                           std::pow(double(v.z), 2)));
+    return float(
+        std::sqrt(std::pow(double(v.x), 2) + std::pow(double(v.y), 2) + std::pow(double(v.z), 2)));
 }
 
 void VecNormalize(Vector3& v) {

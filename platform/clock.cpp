@@ -24,9 +24,13 @@ void UseFixedStepClock(int64_t ticksPerStep) {
     fixedStep = ticksPerStep;
 }
 
-void SetFixedClockStep(int64_t ticksPerStep) { fixedStep = ticksPerStep; }
+void SetFixedClockStep(int64_t ticksPerStep) {
+    fixedStep = ticksPerStep;
+}
 
-bool IsFixedStepClock() { return fixedClock; }
+bool IsFixedStepClock() {
+    return fixedClock;
+}
 
 void AdvanceFixedClock() {
     if (fixedClock) fixedCounter += fixedStep;

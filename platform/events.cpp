@@ -39,7 +39,9 @@ constexpr int kMaxSockets = 8;
 int sockets[kMaxSockets];
 int socketCount = 0;
 
-Event& QueueAt(int i) { return queue[(queueHead + i) % kQueueCapacity]; }
+Event& QueueAt(int i) {
+    return queue[(queueHead + i) % kQueueCapacity];
+}
 
 void RemoveAt(int i) {
     for (int j = i; j > 0; --j) QueueAt(j) = QueueAt(j - 1);
@@ -111,8 +113,12 @@ bool QueueEvent(const Event& event) {
     return true;
 }
 
-void AdvanceEventFrame() { ++presentedFrames; }
-int PresentedFrameCount() { return presentedFrames; }
+void AdvanceEventFrame() {
+    ++presentedFrames;
+}
+int PresentedFrameCount() {
+    return presentedFrames;
+}
 
 bool TakeEvent(Event& event) {
     Pump();
@@ -173,8 +179,12 @@ int TakeKeyEvents(Event* out, int max, bool wait) {
     }
 }
 
-const uint8_t* KeyboardState() { return keyState; }
-bool HasFocus() { return focused; }
+const uint8_t* KeyboardState() {
+    return keyState;
+}
+bool HasFocus() {
+    return focused;
+}
 
 void WatchSocket(int handle) {
     for (int i = 0; i < socketCount; ++i)
@@ -191,8 +201,12 @@ void UnwatchSocket(int handle) {
     }
 }
 
-void UseScriptedEvents() { scripted = true; }
-bool UsingScriptedEvents() { return scripted; }
+void UseScriptedEvents() {
+    scripted = true;
+}
+bool UsingScriptedEvents() {
+    return scripted;
+}
 
 bool ScheduleEvent(int frame, const Event& event) {
     if (scriptCount >= kScriptCapacity) return false;
@@ -207,12 +221,20 @@ bool ScheduleEvent(int frame, const Event& event) {
     return true;
 }
 
-void SetFrameLimit(int frames) { frameLimit = frames; }
+void SetFrameLimit(int frames) {
+    frameLimit = frames;
+}
 
 char UsLayoutCharacter(int scanCode, bool shift, bool capsLock) {
-    static const char kPlain[] = "\0\0" "1234567890-=\0\0" "qwertyuiop[]\0\0" "asdfghjkl;'`\0\\"
+    static const char kPlain[] = "\0\0"
+                                 "1234567890-=\0\0"
+                                 "qwertyuiop[]\0\0"
+                                 "asdfghjkl;'`\0\\"
                                  "zxcvbnm,./\0*\0 ";
-    static const char kShifted[] = "\0\0" "!@#$%^&*()_+\0\0" "QWERTYUIOP{}\0\0" "ASDFGHJKL:\"~\0|"
+    static const char kShifted[] = "\0\0"
+                                   "!@#$%^&*()_+\0\0"
+                                   "QWERTYUIOP{}\0\0"
+                                   "ASDFGHJKL:\"~\0|"
                                    "ZXCVBNM<>?\0*\0 ";
     if (scanCode < 0 || scanCode >= int(sizeof(kPlain) - 1)) return 0;
     char plain = kPlain[scanCode];
@@ -276,13 +298,13 @@ void PumpSdlEvents() {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int button = sdl.button.button == SDL_BUTTON_LEFT    ? kMouseLeft
-                         : sdl.button.button == SDL_BUTTON_RIGHT ? kMouseRight
+            int button = sdl.button.button == SDL_BUTTON_LEFT     ? kMouseLeft
+                         : sdl.button.button == SDL_BUTTON_RIGHT  ? kMouseRight
                          : sdl.button.button == SDL_BUTTON_MIDDLE ? kMouseMiddle
                                                                   : -1;
             if (button < 0) break;
-            event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown
-                                                         : EventKind::ButtonUp;
+            event.kind =
+                sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
             event.code = button;
             QueueEvent(event);
             break;
@@ -290,8 +312,7 @@ void PumpSdlEvents() {
         case SDL_MOUSEWHEEL:
             if (sdl.wheel.y == 0 && sdl.wheel.x != 0) break; // a sideways tilt, not a step
             event.kind = EventKind::Wheel;
-            event.code = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y
-                                                                        : sdl.wheel.y;
+            event.code = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
             QueueEvent(event);
             break;
         default:

@@ -15,7 +15,9 @@ FILE* OpenFile(const char* name, const char* mode) {
     return std::fopen(NativePath(name).c_str(), mode);
 }
 
-bool ChangeDirectory(const char* name) { return chdir(NativePath(name).c_str()) == 0; }
+bool ChangeDirectory(const char* name) {
+    return chdir(NativePath(name).c_str()) == 0;
+}
 
 static bool IsDirectory(const std::string& path) {
     struct stat info;
@@ -24,7 +26,9 @@ static bool IsDirectory(const std::string& path) {
 
 static std::string dataFolderOverride;
 
-void SetDataFolder(const char* folder) { dataFolderOverride = folder ? folder : ""; }
+void SetDataFolder(const char* folder) {
+    dataFolderOverride = folder ? folder : "";
+}
 
 bool EnterDataFolder() {
     if (!dataFolderOverride.empty()) return chdir(dataFolderOverride.c_str()) == 0;

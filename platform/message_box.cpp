@@ -10,7 +10,9 @@ namespace {
 bool logOnly = false;
 }
 
-void SetMessageBoxesLogOnly(bool only) { logOnly = only; }
+void SetMessageBoxesLogOnly(bool only) {
+    logOnly = only;
+}
 
 int ShowMessageBox(const char* text, const char* caption, bool isError) {
     std::string line = text;

@@ -11,4 +11,6 @@ bool StartPlatform() {
     return true;
 }
 
-void StopPlatform() { SDL_Quit(); }
+void StopPlatform() {
+    SDL_Quit();
+}

@@ -2,10 +2,10 @@
 // objects exist the game draws into an offscreen 640 x 480 picture, which each
 // present scales into the window with black bars; otherwise it draws straight
 // into a 640 x 480 window.
+#include "platform/clock.h"
 #include "platform/events_local.h"
 #include "platform/harness.h"
 #include "platform/window_local.h"
-#include "platform/clock.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -130,7 +130,9 @@ bool TryWindow(const WindowSettings& settings, int depthBits) {
 
 } // namespace
 
-SDL_Window* GameSdlWindow() { return window; }
+SDL_Window* GameSdlWindow() {
+    return window;
+}
 
 WindowResult OpenGameWindow(const WindowSettings& settings) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -142,8 +144,8 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
         if (TryWindow(settings, depth)) break;
     if (!window) {
         // Tell a window we could not make from a context we could not make.
-        SDL_Window* probe = SDL_CreateWindow(settings.title, 0, 0, kPictureWidth,
-                                             kPictureHeight, SDL_WINDOW_HIDDEN);
+        SDL_Window* probe = SDL_CreateWindow(settings.title, 0, 0, kPictureWidth, kPictureHeight,
+                                             SDL_WINDOW_HIDDEN);
         if (!probe) return WindowResult::WindowFailed;
         SDL_DestroyWindow(probe);
         return WindowResult::ContextFailed;
@@ -167,21 +169,26 @@ void CloseGameWindow() {
     }
 }
 
-bool GameWindowOpen() { return window != nullptr; }
+bool GameWindowOpen() {
+    return window != nullptr;
+}
 
 bool SetFullscreen(bool on) {
     if (!window) return false;
     // Without an offscreen picture the game can only fill a 640 x 480 window.
     if (on && !picture.active) return false;
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        return false;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullscreen = on;
     return true;
 }
 
-bool IsFullscreen() { return fullscreen; }
+bool IsFullscreen() {
+    return fullscreen;
+}
 
-void ToggleFullscreen() { SetFullscreen(!fullscreen); }
+void ToggleFullscreen() {
+    SetFullscreen(!fullscreen);
+}
 
 void WindowSizeChanged() {}
 
@@ -227,7 +234,9 @@ bool ReadPicture(unsigned char* rgba) {
     return glGetError() == GL_NO_ERROR;
 }
 
-void* GetGLProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* GetGLProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 int ShowSystemCursor(bool show) {
     cursorCount += show ? 1 : -1;

@@ -8,7 +8,7 @@
 // Tree base points: the ground under each tree's trunk.
 constexpr int kTreeCount = 7;
 constexpr Vector3 kTreeBases[kTreeCount] = {
-    {-89.03f, 28.1473f, 4.51f},  {17.007f, 26.744f, -85.55f}, {42.4f, 27.021f, -58.98f},
+    {-89.03f, 28.1473f, 4.51f},   {17.007f, 26.744f, -85.55f}, {42.4f, 27.021f, -58.98f},
     {35.768f, 27.491f, -40.047f}, {-102.0f, 27.5f, 71.631f},   {1.03f, 33.62f, 119.705f},
     {27.529f, 37.33f, 129.223f},
 };

@@ -28,8 +28,6 @@ public:
     int entered = 0;
 };
 
-
-
 } // namespace
 
 TEST(FrameLoop, ClickBetweenFramesIsSeenOnceWithButtonUp) {
@@ -48,8 +46,8 @@ TEST(FrameLoop, ClickBetweenFramesIsSeenOnceWithButtonUp) {
     EXPECT_EQ(click.held, 0);
     EXPECT_EQ(mode.frames[3].left.pressed, 0); // cleared after the frame that saw it
     EXPECT_EQ(mode.frames[3].left.released, 0);
-    EXPECT_EQ(mode.frames[3].wheel, -1);       // a zero delta counts as a step back
-    EXPECT_EQ(mode.frames[4].wheel, 1);        // the last of several steps wins
+    EXPECT_EQ(mode.frames[3].wheel, -1); // a zero delta counts as a step back
+    EXPECT_EQ(mode.frames[4].wheel, 1);  // the last of several steps wins
     EXPECT_EQ(mode.frames[5].wheel, 0);
 }
 

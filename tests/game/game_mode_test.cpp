@@ -43,7 +43,8 @@ TEST(GameModes, SwitchingLeavesThenEnters) {
     SwitchPendingMode();
     SetPendingMode(&b);
     SwitchPendingMode();
-    EXPECT_EQ(log, "ELEL" "E");
+    EXPECT_EQ(log, "ELEL"
+                   "E");
     EXPECT_EQ(CurrentMode(), &b);
 }
 
@@ -62,5 +63,7 @@ TEST(GameModes, AnOpenMenuTakesTheUpdateButNotTheDrawing) {
     GameRender();
     currentMenu = nullptr;
     GameUpdate();
-    EXPECT_EQ(log, "UR" "hRd" "U");
+    EXPECT_EQ(log, "UR"
+                   "hRd"
+                   "U");
 }

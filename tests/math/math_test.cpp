@@ -11,8 +11,8 @@ TEST(Angles, WrapAndDifference) {
     struct Case {
         float in, wrapped;
     };
-    const Case cases[] = {{190, -170}, {540, -180}, {180, 180},  {-180, -180},
-                          {-190, 170}, {-540, 180}, {725, 5},    {0, 0},
+    const Case cases[] = {{190, -170}, {540, -180},      {180, 180}, {-180, -180},
+                          {-190, 170}, {-540, 180},      {725, 5},   {0, 0},
                           {-725, -5},  {179.5f, 179.5f}, {1e6f, -80}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(WrapAngle(c.in), c.wrapped) << c.in;
@@ -35,12 +35,8 @@ TEST(Vectors, DirectionsAndAnglesConvertBothWays) {
         float length, pitch, yaw;
     };
     const Case cases[] = {
-        {{0, 0, 5}, 5, 0, 0},
-        {{0, 0, -5}, 5, 0, 180},
-        {{0, -5, 0}, 5, 90, 0},
-        {{3, 0, 0}, 3, 0, 90},
-        {{-3, 0, 0}, 3, 0, -90},
-        {{0, 0, 0}, 0, 0, 0},
+        {{0, 0, 5}, 5, 0, 0},  {{0, 0, -5}, 5, 0, 180}, {{0, -5, 0}, 5, 90, 0},
+        {{3, 0, 0}, 3, 0, 90}, {{-3, 0, 0}, 3, 0, -90}, {{0, 0, 0}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         float length;
@@ -104,7 +100,7 @@ TEST(Utility, RoundingTable) {
         float x;
         int round, ceil;
     };
-    const Case cases[] = {{2.5f, 2, 3}, {2.6f, 3, 3}, {2.0f, 2, 2},
+    const Case cases[] = {{2.5f, 2, 3}, {2.6f, 3, 3},    {2.0f, 2, 2},
                           {2.1f, 2, 3}, {-1.7f, -1, -1}, {0.0f, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(RoundFloat(c.x), c.round) << c.x;

@@ -8,8 +8,8 @@
 #include "platform/events.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
-#include "support/scripted_run.h"
 #include "support/gl_context.h"
+#include "support/scripted_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace {
-
 
 // Key events for blocking reads outside the frame loop go to a frame far
 // beyond the frames the reads' echo presents, so that a read's first flush
@@ -62,7 +61,6 @@ public:
     std::vector<KeySeen> frames;
     int waitFrame = -1;
 };
-
 
 } // namespace
 

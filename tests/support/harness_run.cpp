@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-int RunHarness(const std::string& arguments) { return RunHarnessIn("", arguments); }
+int RunHarness(const std::string& arguments) {
+    return RunHarnessIn("", arguments);
+}
 
 int RunHarnessIn(const std::string& folder, const std::string& arguments) {
     std::string command = std::string(VESK_HARNESS) + " " + arguments + " 2>&1";
