@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+// The whole-turn count is truncated in double, not through int: the quotient
+// is the same for every angle an int holds, and angles past 2^31 (which a
+// float reaches) would overflow the conversion.
 float WrapAngle(float a) {
-    if (a > 180.0f) return float(a - 360.0 * ((int(a) + 180) / 360));
-    if (a < -180.0f) return float(a + 360.0 * ((int(a) - 180) / -360));
+    double whole = std::trunc(double(a));
+    if (a > 180.0f) return float(a - 360.0 * std::trunc((whole + 180.0) / 360.0));
+    if (a < -180.0f) return float(a + 360.0 * std::trunc((whole - 180.0) / -360.0));
     return a;
 }
 

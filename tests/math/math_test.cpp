@@ -11,9 +11,9 @@ TEST(Angles, WrapAndDifference) {
     struct Case {
         float in, wrapped;
     };
-    const Case cases[] = {{190, -170}, {540, -180},      {180, 180}, {-180, -180},
-                          {-190, 170}, {-540, 180},      {725, 5},   {0, 0},
-                          {-725, -5},  {179.5f, 179.5f}, {1e6f, -80}};
+    const Case cases[] = {{190, -170}, {540, -180},  {180, 180},   {-180, -180}, {-190, 170},
+                          {-540, 180}, {725, 5},     {0, 0},       {-725, -5},   {179.5f, 179.5f},
+                          {1e6f, -80}, {1e10f, -80}, {-1e10f, 80}, {3e9f, 120}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(WrapAngle(c.in), c.wrapped) << c.in;
         float inPlace = c.in;
