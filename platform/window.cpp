@@ -156,13 +156,14 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
 }
 
 void CloseGameWindow() {
-    if (fullscreen) SetFullscreen(false);
+    // The context goes first, then the display mode is given back.
     ReleasePicture();
     if (context) {
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
+    if (fullscreen) SetFullscreen(false);
     if (window) {
         SDL_DestroyWindow(window);
         window = nullptr;
