@@ -102,10 +102,24 @@ bool PollSockets(Event& event) {
     return false;
 }
 
+// Mouse events may give way to newer events in a full queue: the wheel and
+// the pointer only matter as of their latest event, and a lost click costs
+// less than a lost key or close, without which a blocking key read (where
+// only keys leave the queue) would wait for ever.
+bool GivesWay(EventKind kind) {
+    return kind == EventKind::Wheel || kind == EventKind::MouseMove ||
+           kind == EventKind::ButtonDown || kind == EventKind::ButtonUp;
+}
+
 } // namespace
 
 bool QueueEvent(const Event& event) {
-    if (queueCount >= kQueueCapacity) return false;
+    if (queueCount >= kQueueCapacity) {
+        int oldest = 0;
+        while (oldest < queueCount && !GivesWay(QueueAt(oldest).kind)) ++oldest;
+        if (oldest == queueCount) return false;
+        RemoveAt(oldest);
+    }
     Event& slot = QueueAt(queueCount);
     slot = event;
     ApplyToKeyboard(slot);

@@ -4,6 +4,7 @@
 #include "game/game_mode.h"
 #include "media/mouse.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
 #include "support/scripted_run.h"
@@ -86,4 +87,24 @@ TEST(FrameTime, ZeroTicksAndBlockingReadsGiveATinyStep) {
     AdvanceFixedClock();
     ComputeFrameTime();
     EXPECT_DOUBLE_EQ(speedmod, 2.5);
+}
+
+TEST(EventQueue, AFloodOfMouseEventsNeitherHidesAKeyNorTheClose) {
+    // A pause's key read takes only keys from the queue, so everything else
+    // piles up behind it while the player spins the wheel or clicks.
+    UseScriptedEvents();
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(ScheduleEvent(0, {i % 2 ? EventKind::ButtonUp : EventKind::Wheel, 0, 1, 0, 0}));
+    ASSERT_TRUE(ScheduleEvent(0, {EventKind::KeyDown, 0, 30, 0, 0}));
+    ASSERT_TRUE(ScheduleEvent(0, {EventKind::Close, 0, 0, 0, 0}));
+    Event keys[4];
+    ASSERT_EQ(TakeKeyEvents(keys, 4, true), 1);
+    EXPECT_EQ(keys[0].code, 30);
+    EXPECT_EQ(keys[0].text, 'a');
+    EXPECT_TRUE(CloseWaiting());
+    // The mouse events that were kept still come first, the close last.
+    Event event;
+    EventKind last = EventKind::Quit;
+    while (TakeEvent(event) && event.kind != EventKind::Quit) last = event.kind;
+    EXPECT_EQ(last, EventKind::Close);
 }
