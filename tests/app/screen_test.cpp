@@ -189,3 +189,16 @@ TEST(ErrorBox, CutsLongTextsAt999Characters) {
     EXPECT_EQ(logged.find(std::string(1000, 'x')), std::string::npos);
     EXPECT_NE(logged.find("No ARB_multitexture\n"), std::string::npos);
 }
+
+TEST(Viewport, BareViewportRotationsOnlyComplain) {
+    Viewport bare;
+    ::testing::internal::CaptureStderr();
+    bare.ApplyRotation();
+    bare.ApplyInverseRotation();
+    std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("This should not be called\n"), std::string::npos);
+    EXPECT_NE(logged.find("invRotmat doesn't exist\n"), std::string::npos);
+    Vector3 eye = {1, 2, 3};
+    bare.GetEye(eye);
+    EXPECT_EQ(eye.y, 2.0f);
+}
