@@ -68,6 +68,41 @@ TEST_F(FrustumGL, PerspectiveCameraSeesAheadNotBehind) {
     EXPECT_NEAR(f.planes[ViewFrustum::kNear].d, -4.0f, 1e-3f);
 }
 
+TEST_F(FrustumGL, CameraTransformCarriesThePlanesIntoTheWorld) {
+    // The eye at z = +1000 looking along -z: the planes must come out in
+    // world space, which only the projection times the model-view gives.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70.0, 4.0 / 3.0, 4.0, 1300.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -1000.0f);
+    ViewFrustum f;
+    f.Extract();
+    glLoadIdentity();
+    const FrustumPlane& near = f.planes[ViewFrustum::kNear];
+    EXPECT_NEAR(near.c, -1.0f, 1e-5f);
+    EXPECT_NEAR(near.d, 996.0f, 0.05f);
+    const FrustumPlane& far = f.planes[ViewFrustum::kFar];
+    EXPECT_NEAR(far.c, 1.0f, 1e-5f);
+    EXPECT_NEAR(far.d, 300.0f, 0.05f);
+    const struct {
+        float z;
+        int state;
+    } cases[] = {
+        {0.0f, BoundingSphere::kInside},          // 1000 ahead of the eye
+        {-400.0f, BoundingSphere::kOutside},      // 1400 ahead: past the far plane
+        {1100.0f, BoundingSphere::kOutside},      // behind the eye
+        {-300.0f, BoundingSphere::kIntersecting}, // on the far plane
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        BoundingSphere s;
+        s.centre[2] = c.z;
+        s.TestFrustum(f);
+        EXPECT_EQ(s.cullState, c.state);
+    }
+}
 TEST(BoundingSphere, ClassifiesAgainstPlaneEdges) {
     const ViewFrustum f = BoxFrustum();
     struct Case {
