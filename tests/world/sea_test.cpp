@@ -222,6 +222,39 @@ TEST_F(SeaTest, NormalTableClampsLargeDifferences) {
     EXPECT_NEAR(VecLength(table[64 * 128 + 100]), 1.0f, 1e-5f);
 }
 
+TEST_F(SeaTest, NormalsLeanAwayFromTheRaisedNeighbour) {
+    sea->SetLevel(20.0f);
+    sea->Cull(Box(-5000, 5000, -5000, 5000));
+    // One column and one row crest (sine 1 after the step), the rest nearly flat.
+    SetAllPhases(0.0f);
+    for (int r = 0; r < 82; ++r) Phase(r, 11) = 1.5707963f - 0.03f;
+    for (int c = 40; c < 82; ++c) Phase(30, c) = 1.5707963f - 0.03f;
+    sea->Animate();
+    const struct {
+        const char* what;
+        int row, column;
+        int xSign, zSign; // of the normal's x and z
+    } cases[] = {
+        {"before the crest column", 5, 10, -1, 0},
+        {"on the crest column", 5, 11, 1, 0},
+        {"before the crest row", 29, 50, 0, -1},
+        {"on the crest row", 30, 50, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float* n = sea->arrays->normals + 3 * (c.row * 82 + c.column);
+        EXPECT_GT(n[1], 0.5f);
+        for (int axis : {0, 2}) {
+            const int sign = axis == 0 ? c.xSign : c.zSign;
+            if (sign == 0) {
+                EXPECT_FLOAT_EQ(n[axis], 0.0f) << axis;
+            } else {
+                EXPECT_GT(n[axis] * sign, 0.1f) << axis;
+            }
+        }
+    }
+}
+
 TEST_F(SeaTest, MapsMustBeEightyTwoSquareAndOneChannel) {
     const std::string good = ScratchPath("depthmap.bmp");
     const std::string small = ScratchPath("small.bmp");
