@@ -242,6 +242,49 @@ TEST_F(LandTest, DrawsGroundTimesLightMapOverTheSeaBed) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+TEST_F(LandTest, MarksShowWhereTheirWorldPointIsDrawn) {
+    CImage flat;
+    ASSERT_TRUE(flat.Allocate(65, 65, 1));
+    for (int i = 0; i < 65 * 65; ++i) flat.GetData()[i] = 0;
+    ASSERT_TRUE(land.heightmap.BuildFromImage(flat));
+    screen.camera.target = {0, 0, 0};
+    screen.camera.pitch = 90.0f;
+    screen.camera.yaw = 0.0f;
+    screen.camera.distance = 250.0f;
+    // A fire in one quarter of the island; its mirror images in x, in z and
+    // in both must stay dark.
+    const float fireX = 80.0f, fireZ = 60.0f;
+    ASSERT_GE(land.StampLight(fireX, 0.0f, fireZ, 1.0f), 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    screen.camera.Apply();
+    glColor4f(1, 1, 1, 1);
+    land.Render();
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const struct {
+        float x, z;
+        bool lit;
+    } cases[] = {
+        {fireX, fireZ, true},
+        {-fireX, fireZ, false},
+        {fireX, -fireZ, false},
+        {-fireX, -fireZ, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
+        GLdouble px, py, pz;
+        ASSERT_TRUE(gluProject(c.x, 0.0, c.z, model, projection, viewport, &px, &py, &pz));
+        const auto pixel = Pixel(int(px), int(py));
+        // Ground 100 under a light map of 60, or 60 + 200 under the fire.
+        EXPECT_NEAR(pixel[0], c.lit ? 100 * 254 / 255 : 100 * 60 / 255, 3);
+    }
+    land.ClearStamps();
+}
+
 TEST_F(LandTest, MultitextureFallsBackToTheCoreNames) {
     SetExtensionString("GL_EXT_texture_cube_map");
     LoadExtensions();
