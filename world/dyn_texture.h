@@ -27,8 +27,8 @@ public:
 
     virtual ~DynTexture() = default;
 
-    // A three-channel BMP whose width is a multiple of 4; another picture is
-    // refused with a message and leaves the texture without a picture.
+    // A square three-channel BMP whose width is a multiple of 4; another
+    // picture is refused with a message and leaves the texture as it was.
     void Load(const char* path);
     // Five additive stamps at 100 % down to 20 % of one three-channel BMP's
     // brightness, index 0 the brightest. False when none could be made.
