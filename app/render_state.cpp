@@ -120,8 +120,10 @@ void DrawShadedRect(float shade, float x1, float y1, float x2, float y2) {
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
+    GLenum dropped = 0;
     if (currentTextureTarget != 0) {
-        glDisable(GLenum(currentTextureTarget));
+        dropped = GLenum(currentTextureTarget);
+        glDisable(dropped);
         currentTextureTarget = 0;
     }
     if (shade < 0.0f) {
@@ -139,6 +141,9 @@ void DrawShadedRect(float shade, float x1, float y1, float x2, float y2) {
     glEnd();
     glPopAttrib();
     End2D();
+    // Both pops enable the dropped target again. It stays off, as the cache
+    // now says: a cube map left on would outrank every 2D texture bound later.
+    if (dropped != 0) glDisable(dropped);
 }
 
 void DrawSphere(float radius, int slices, int stacks) {

@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "app/render_state.h"
 #include "app/screen.h"
+#include "media/image.h"
 #include "media/texture.h"
 #include "support/gl_context.h"
 
@@ -55,6 +56,49 @@ TEST_F(ScreenTest, ShadeZeroChangesNoPixelButDropsTheTextureTarget) {
     DrawShadedRect(0.0f, 20, 100, 320, 460);
     EXPECT_EQ(Pixel(100, 200)[0], 100);
     EXPECT_EQ(currentTextureTarget, 0);
+}
+
+TEST_F(ScreenTest, AShadedRectLeavesNoTargetOnThatLaterBindsCannotSee) {
+    // The sky leaves its cube map bound; a panel is shaded; then a 2D
+    // texture is drawn. The 2D texture must show, not the cube map.
+    CImage red, green;
+    ASSERT_TRUE(red.Allocate(4, 4, 3));
+    ASSERT_TRUE(green.Allocate(4, 4, 3));
+    red.UpdateFormat();
+    green.UpdateFormat();
+    for (int i = 0; i < red.GetSize(); ++i) {
+        red.GetData()[i] = i % 3 == 0 ? 255 : 0;
+        green.GetData()[i] = i % 3 == 1 ? 255 : 0;
+    }
+    Texture* flat = CreateTexture(red, GL_NEAREST, GL_NEAREST);
+    Texture* cube = AllocateTexture();
+    const CImage faces[6] = {green, green, green, green, green, green};
+    cube->SetTarget(GL_TEXTURE_CUBE_MAP);
+    ASSERT_TRUE(cube->UploadCubeMap(faces, GL_NEAREST, GL_NEAREST));
+    cube->Bind();
+    ASSERT_EQ(currentTextureTarget, GL_TEXTURE_CUBE_MAP);
+
+    FillGrey(0.0f);
+    DrawShadedRect(-0.3f, 20, 100, 320, 460);
+    EXPECT_EQ(currentTextureTarget, 0);
+    flat->Bind();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    Begin2D();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2i(64, 0);
+    glTexCoord2f(1, 1);
+    glVertex2i(64, 64);
+    glTexCoord2f(0, 1);
+    glVertex2i(0, 64);
+    glEnd();
+    End2D();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    auto pixel = Pixel(32, 32);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
 }
 
 TEST_F(ScreenTest, PulseStartsAtHalfAndJumpsBackAfterAFullTurn) {
