@@ -71,7 +71,9 @@ bool MakePicture() {
     picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     picture.genRenderbuffers(1, &picture.colour);
     picture.bindRenderbuffer(GL_RENDERBUFFER, picture.colour);
-    picture.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kPictureWidth, kPictureHeight);
+    // No alpha, as the game's pixel format has none: a blend never leaves a
+    // see-through pixel in the picture or in a shot of it.
+    picture.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kPictureWidth, kPictureHeight);
     picture.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     picture.colour);
     picture.genRenderbuffers(1, &picture.depth);

@@ -24,6 +24,16 @@ TEST(Harness, FadeOverlayShowsInTheShot) {
     EXPECT_NEAR(picture.At(5, 475)[1], 64, 1);
 }
 
+TEST(Harness, ADarkenedShotIsStillOpaque) {
+    std::string shot = ScratchPath("darkened.png");
+    ASSERT_EQ(RunHarness("--mode sphere --frames 2 --fade -0.5 --shot 1:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    const int points[][2] = {{2, 2}, {320, 240}};
+    for (const auto& p : points) EXPECT_EQ(picture.At(p[0], p[1])[3], 255) << p[0];
+    EXPECT_GT(picture.At(320, 240)[0], 10); // the sphere shows through the shade
+}
+
 TEST(Harness, SphereModeDrawsThroughTheCamera) {
     std::string shot = ScratchPath("sphere.png");
     ASSERT_EQ(RunHarness("--mode sphere --frames 1 --shot 0:" + shot), 0);
