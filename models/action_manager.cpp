@@ -27,13 +27,14 @@ bool ActionManager::AddAction(const char* name, int firstFrame, int lastFrame, i
     action.index = actionCount;
     action.x = x;
     action.y = y;
-    action.next.clear();
     actionCount++;
     return true;
 }
 
 void ActionManager::AddTransition(int from, int to) {
-    if (from < 0 || from >= actionCount || to < 0 || to >= actionCount) return;
+    // A table filled row by row names actions that are only added later, so
+    // only places outside the table are refused.
+    if (from < 0 || from >= kMaxActions || to < 0 || to >= kMaxActions) return;
     actions[from].next.push_back(to);
 }
 

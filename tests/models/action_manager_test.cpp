@@ -15,6 +15,25 @@ namespace {
 
 enum { kStand, kStandToWalk, kWalk, kWalkToStand, kCast, kDie, kDead, kDrown, kDrowned, kWalkCast };
 
+// The wizard's action table.
+struct Row {
+    const char* name;
+    int first, last, x, y;
+    std::vector<int> next;
+};
+const Row kTable[] = {
+    {"stand", 0, 0, 0, 0, {kStand, kStandToWalk, kCast, kDie, kDrown}},
+    {"standToWalk", 1, 15, 1, 0, {kWalk, kWalkToStand, kWalkCast}},
+    {"walk", 16, 30, 2, 0, {kWalk, kWalkToStand, kDie, kWalkCast}},
+    {"walkToStand", 31, 38, 1, 0, {kStand}},
+    {"cast", 39, 59, 0, 1, {kStand, kCast}},
+    {"die", 60, 78, 0, -1, {kDead}},
+    {"dead", 78, 78, 0, -2, {kDead}},
+    {"drown", 79, 98, -1, 0, {kDrowned}},
+    {"drowned", 98, 98, -2, 0, {kDrowned}},
+    {"walkCast", 100, 115, 1, 1, {kWalk, kWalkToStand, kWalkCast}},
+};
+
 std::vector<int> drawn;
 
 // Records the frames it is asked to draw.
@@ -32,27 +51,10 @@ protected:
         drawn.clear();
         manager.model = &recorder;
         manager.SetFps(30);
-        struct Row {
-            const char* name;
-            int first, last, x, y;
-            std::vector<int> next;
-        };
-        const Row table[] = {
-            {"stand", 0, 0, 0, 0, {kStand, kStandToWalk, kCast, kDie, kDrown}},
-            {"standToWalk", 1, 15, 1, 0, {kWalk, kWalkToStand, kWalkCast}},
-            {"walk", 16, 30, 2, 0, {kWalk, kWalkToStand, kDie, kWalkCast}},
-            {"walkToStand", 31, 38, 1, 0, {kStand}},
-            {"cast", 39, 59, 0, 1, {kStand, kCast}},
-            {"die", 60, 78, 0, -1, {kDead}},
-            {"dead", 78, 78, 0, -2, {kDead}},
-            {"drown", 79, 98, -1, 0, {kDrowned}},
-            {"drowned", 98, 98, -2, 0, {kDrowned}},
-            {"walkCast", 100, 115, 1, 1, {kWalk, kWalkToStand, kWalkCast}},
-        };
-        for (const Row& row : table)
+        for (const Row& row : kTable)
             ASSERT_TRUE(manager.AddAction(row.name, row.first, row.last, row.x, row.y));
         for (int i = 0; i < 10; i++)
-            for (int to : table[i].next) manager.AddTransition(i, to);
+            for (int to : kTable[i].next) manager.AddTransition(i, to);
         manager.SetRequested(kStand);
         manager.SetCurrent(kStand);
         manager.Reset();
@@ -135,6 +137,25 @@ TEST_F(ActionManagerTest, TableHoldsThirtyTwoActions) {
     ASSERT_TRUE(other.AddAction(longName.c_str(), 0, 3, 0, 0));
     EXPECT_EQ(std::string(other.actions[0].name), longName.substr(0, 51));
     EXPECT_EQ(other.actions[0].frames, 4);
+}
+
+TEST_F(ActionManagerTest, TransitionsMayNameActionsNotYetAdded) {
+    // Filled row by row, each action's successors are mostly added later.
+    ActionManager rowByRow;
+    for (int i = 0; i < 10; i++) {
+        const Row& row = kTable[i];
+        ASSERT_TRUE(rowByRow.AddAction(row.name, row.first, row.last, row.x, row.y));
+        for (int to : row.next) rowByRow.AddTransition(i, to);
+    }
+    // Places outside the table are no transitions at all.
+    rowByRow.AddTransition(kStand, ActionManager::kMaxActions);
+    rowByRow.AddTransition(kStand, -1);
+    rowByRow.AddTransition(-1, kStand);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(rowByRow.actions[i].next, manager.actions[i].next) << kTable[i].name;
+    rowByRow.SetRequested(kWalk);
+    rowByRow.ChooseNext();
+    EXPECT_EQ(rowByRow.current, kStandToWalk);
 }
 
 TEST_F(ActionManagerTest, ForcedActionKeepsTheOffsetReached) {
