@@ -239,6 +239,29 @@ TEST_F(PhysicsTest, HeadOnBodiesStopAtTheTouchAndNameEachOther) {
     EXPECT_EQ(bystander.Object()->lastHit, -1);
 }
 
+TEST_F(PhysicsTest, GlancingBodiesEachSlideOnTheirOwnWay) {
+    // Passing 1.5 apart (less than the radii's sum of 2), they touch at t
+    // 0.419 of their movement and stop 0.409 along it: a at x 0.819, b at
+    // 2.181. The part of the movement left along the touching surfaces is
+    // shared: each goes on in its own direction and away from the other.
+    PhysicsHandle a = system->AddObject(0, 0, 0, 1);
+    PhysicsHandle b = system->AddObject(3, 1.5f, 0, 1);
+    a.Object()->nextPosition = {2, 0, 0};
+    b.Object()->nextPosition = {1, 1.5f, 0};
+    system->Step();
+
+    const PhysicsObject& pa = *a.Object();
+    const PhysicsObject& pb = *b.Object();
+    EXPECT_TRUE(pa.hit && pb.hit);
+    EXPECT_EQ(pa.lastHit, b.handle);
+    EXPECT_EQ(pb.lastHit, a.handle);
+    EXPECT_NEAR(pa.position.x, 0.898f, 1e-3);
+    EXPECT_NEAR(pa.position.y, -0.072f, 1e-3);
+    EXPECT_NEAR(pb.position.x, 2.102f, 1e-3);
+    EXPECT_NEAR(pb.position.y, 1.572f, 1e-3);
+    EXPECT_GE(Clearance(pa, pb), 0);
+}
+
 TEST_F(PhysicsTest, DisabledStepMovesNothing) {
     PhysicsObject* body = system->AddObject(0, 0, 0, 1).Object();
     body->velocity = {1, 0, 0};
