@@ -141,9 +141,13 @@ void DrawShadedRect(float shade, float x1, float y1, float x2, float y2) {
     glEnd();
     glPopAttrib();
     End2D();
-    // Both pops enable the dropped target again. It stays off, as the cache
-    // now says: a cube map left on would outrank every 2D texture bound later.
-    if (dropped != 0) glDisable(dropped);
+    // The pops switch a dropped cube map back on, unseen by the cache, where
+    // it would outrank every 2D texture bound after this. Leave the start-up
+    // target on instead, as it is when 2D was the one dropped.
+    if (dropped != 0 && dropped != GL_TEXTURE_2D) {
+        glDisable(dropped);
+        glEnable(GL_TEXTURE_2D);
+    }
 }
 
 void DrawSphere(float radius, int slices, int stacks) {

@@ -58,9 +58,10 @@ TEST_F(ScreenTest, ShadeZeroChangesNoPixelButDropsTheTextureTarget) {
     EXPECT_EQ(currentTextureTarget, 0);
 }
 
-TEST_F(ScreenTest, AShadedRectLeavesNoTargetOnThatLaterBindsCannotSee) {
-    // The sky leaves its cube map bound; a panel is shaded; then a 2D
-    // texture is drawn. The 2D texture must show, not the cube map.
+TEST_F(ScreenTest, AfterAShadedRectTheNextTexturesStillShow) {
+    // A panel is shaded over whatever was bound last (the sky leaves its cube
+    // map), the text console binds its 2D texture inside a 2D bracket, and
+    // the next frame draws with a 2D texture: that texture must show.
     CImage red, green;
     ASSERT_TRUE(red.Allocate(4, 4, 3));
     ASSERT_TRUE(green.Allocate(4, 4, 3));
@@ -73,32 +74,40 @@ TEST_F(ScreenTest, AShadedRectLeavesNoTargetOnThatLaterBindsCannotSee) {
     Texture* flat = CreateTexture(red, GL_NEAREST, GL_NEAREST);
     Texture* cube = AllocateTexture();
     const CImage faces[6] = {green, green, green, green, green, green};
-    cube->SetTarget(GL_TEXTURE_CUBE_MAP);
     ASSERT_TRUE(cube->UploadCubeMap(faces, GL_NEAREST, GL_NEAREST));
-    cube->Bind();
-    ASSERT_EQ(currentTextureTarget, GL_TEXTURE_CUBE_MAP);
 
-    FillGrey(0.0f);
-    DrawShadedRect(-0.3f, 20, 100, 320, 460);
-    EXPECT_EQ(currentTextureTarget, 0);
-    flat->Bind();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    Begin2D();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2i(64, 0);
-    glTexCoord2f(1, 1);
-    glVertex2i(64, 64);
-    glTexCoord2f(0, 1);
-    glVertex2i(0, 64);
-    glEnd();
-    End2D();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    auto pixel = Pixel(32, 32);
-    EXPECT_EQ(pixel[0], 255);
-    EXPECT_EQ(pixel[1], 0);
+    Texture* const boundBefore[] = {cube, flat};
+    for (Texture* before : boundBefore) {
+        before->Bind();
+        FillGrey(0.0f);
+        DrawShadedRect(-0.3f, 20, 100, 320, 460);
+        EXPECT_EQ(currentTextureTarget, 0);
+        Begin2D();
+        flat->Bind();
+        End2D();
+
+        flat->Bind();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        Begin2D();
+        glColor4f(0, 0, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2i(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2i(64, 0);
+        glTexCoord2f(1, 1);
+        glVertex2i(64, 64);
+        glTexCoord2f(0, 1);
+        glVertex2i(0, 64);
+        glEnd();
+        End2D();
+        glColor4f(1, 1, 1, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        auto pixel = Pixel(32, 32);
+        EXPECT_EQ(pixel[0], 255) << (before == cube ? "cube map" : "2D");
+        EXPECT_EQ(pixel[1], 0) << (before == cube ? "cube map" : "2D");
+        EXPECT_EQ(pixel[2], 0) << (before == cube ? "cube map" : "2D");
+    }
 }
 
 TEST_F(ScreenTest, PulseStartsAtHalfAndJumpsBackAfterAFullTurn) {
