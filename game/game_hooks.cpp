@@ -1,6 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "game/game_mode.h"
+#include "media/texture.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "world/skybox.h"
@@ -16,6 +17,13 @@ void SetStartupMode(gameMode* mode) {
 void GameInit() {
     glPointSize(4.0f);
     LoadGameSkybox();
+    // The cube-map loader leaves its own target on; start-up ends with the
+    // 2D target on, as every drawing after it expects.
+    if (currentTextureTarget != GL_TEXTURE_2D) {
+        if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
+        currentTextureTarget = GL_TEXTURE_2D;
+        glEnable(GL_TEXTURE_2D);
+    }
     ShowSystemCursor(false);
     if (startupMode) SetPendingMode(startupMode);
 }

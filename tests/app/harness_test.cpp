@@ -43,6 +43,17 @@ TEST(Harness, SphereModeDrawsThroughTheCamera) {
     EXPECT_EQ(picture.At(2, 2)[0], 0);      // black around it
 }
 
+TEST(Harness, TheFirstFrameDrawsWithTheStartUpTextureTarget) {
+    // Loading the sky must not leave its cube map on for the first frame:
+    // the sphere mode draws untextured, so its sphere shows its own red.
+    std::string shot = ScratchPath("first-sphere.png");
+    ASSERT_EQ(RunHarness("--mode sphere --frames 1 --shot 0:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    const uint8_t* middle = picture.At(320, 240);
+    EXPECT_GT(middle[0], 2 * middle[2]);
+}
+
 TEST(Harness, RefusesBadOptions) {
     EXPECT_EQ(RunHarness("--frames"), 2);
     EXPECT_EQ(RunHarness("--mode nosuchmode"), 2);
