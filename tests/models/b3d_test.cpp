@@ -408,6 +408,52 @@ TEST_F(ModelTest, SwappedTexturesDrawEachOthersGroupsAndSwapBack) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(model.textures[i], table[i]);
 }
 
+TEST_F(ModelTest, TexturedStaticGroupsDrawWhiteAndAnimatedOnesKeepTheCallersColour) {
+    // Two white-textured squares, the static one on the left half of the
+    // picture, the animated one on the right, each drawn under a red colour.
+    const std::vector<float> left = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
+    Mesh still;
+    still.vertexCount = 4;
+    still.vertices.reset(new float[12]);
+    std::copy(left.begin(), left.end(), still.vertices.get());
+    AnimMesh moving;
+    moving.vertexCount = 4;
+    moving.frameCount = 1;
+    moving.frames.reset(new MeshFrame[1]);
+    moving.frames[0].positions.reset(new float[12]);
+    for (size_t i = 0; i < left.size(); ++i)
+        moving.frames[0].positions[i] = left[i] + (i % 3 == 0 ? 1.0f : 0.0f);
+    for (Mesh* mesh : {static_cast<Mesh*>(&still), static_cast<Mesh*>(&moving)}) {
+        mesh->groupCount = 1;
+        mesh->groups.reset(new TriangleGroup[1]);
+        mesh->groups[0].textureIndex = 0;
+        mesh->groups[0].triangleCount = 2;
+        mesh->groups[0].triangles.reset(new Triangle[2]{{{0, 1, 2}, {}, {}}, {{0, 2, 3}, {}, {}}});
+    }
+    B3DContents contents;
+    contents.textures.push_back({"white.bmp", Bmp(4, 255, 255, 255)});
+    contents.meshes = {&still};
+    contents.animMeshes = {&moving};
+    std::string path = ScratchPath("colours.b3d");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file && WriteB3D(file, contents));
+    std::fclose(file);
+    B3D model;
+    ASSERT_TRUE(model.Load(path.c_str()));
+
+    glColor4f(1, 0, 0, 1);
+    model.meshes[0].Render();
+    glColor4f(1, 0, 0, 1);
+    model.animMeshes[0].RenderFrame(0);
+    const auto white = Pixel(160, 240), red = Pixel(480, 240);
+    EXPECT_EQ(white[0], 255);
+    EXPECT_EQ(white[1], 255);
+    EXPECT_EQ(white[2], 255);
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(red[2], 0);
+}
+
 TEST_F(ModelTest, RaiseColoursAndScalePositionsReachEveryMesh) {
     B3D model;
     ASSERT_TRUE(model.Load(WriteScratch("adjust.b3d", Build(Recipe())).c_str()));
