@@ -134,7 +134,8 @@ std::string WriteScratch(const std::string& name, const std::vector<unsigned cha
     std::string path = ScratchPath(name);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        // An empty vector's data() may be null, which fwrite must not get.
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
     return path;
