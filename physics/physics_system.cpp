@@ -314,6 +314,9 @@ void PhysicsSystem::ResolveContact(const PhysicsContact& contact) {
         body->displacement = {0, 0, 0};
         body->velocity = {0, 0, 0};
         body->nextPosition = body->position;
+        // A stopped compound whose children kept their old movement would
+        // still sweep them through whatever comes at it.
+        body->UpdateChildren();
     }
 }
 
@@ -323,6 +326,11 @@ void PhysicsSystem::Advance(float fraction) {
         const Vector3 part = Scale(body.displacement, fraction);
         body.position = Add(body.position, part);
         body.displacement = Sub(body.displacement, part);
+        // The children collide, so they must start the next scan where the
+        // body now is: swept from where the step began, a compound body
+        // advanced by an earlier contact would sink into the next thing it
+        // meets, and once overlapping it would pass right through.
+        body.UpdateChildren();
     }
 }
 

@@ -281,26 +281,39 @@ TEST_F(PhysicsTest, WizardSlidesAlongATreeWithoutSinkingIn) {
     struct Case {
         float side; // how far beside the trunk the wizard's path runs
         bool getsRound;
+        // Two spheres far off collide early in every step, so the wizard
+        // has already moved part of the way when its own contact is found.
+        bool busy;
     };
-    const Case cases[] = {{3, true}, {-5, true}, {0.5f, true}, {0, false}};
+    const Case cases[] = {{3, true, false},  {-5, true, false}, {0.5f, true, false},
+                          {0, false, false}, {3, true, true},   {0, false, true}};
     const Vector3 base = kTreeBases[0];
     for (const Case& c : cases) {
         PhysicsSystem world;
         PhysicsHandle tree = AddTreeBody(world, base);
         // Feet on the tree's ground, 20 units before it.
         PhysicsHandle wizard = AddWizardBody(world, {base.x - 20, base.y + 5.2f, base.z + c.side});
+        PhysicsHandle far[2] = {world.AddObject(0, 0, 0, 1), world.AddObject(0, 0, 0, 1)};
         const float standY = wizard.Object()->position.y;
         bool touched = false;
         for (int frame = 0; frame < 150; frame++) {
             PhysicsObject& body = *wizard.Object();
             body.nextPosition.x += 0.42f; // walking pace along +x
             body.nextPosition.y = standY;
+            for (int k = 0; k < 2; k++) {
+                // 0.4 apart and closing by 4: they touch at t 0.1.
+                const float x = base.x + (k == 0 ? -1.2f : 1.2f);
+                far[k].Object()->SetPosition({x, base.y, base.z + 100});
+                if (c.busy) far[k].Object()->nextPosition.x += k == 0 ? 2.0f : -2.0f;
+            }
             world.Step();
             touched |= body.hit;
-            ASSERT_GE(Clearance(body, *tree.Object()), -1e-3) << c.side << " frame " << frame;
+            ASSERT_GE(Clearance(body, *tree.Object()), -1e-3)
+                << c.side << (c.busy ? " busy" : "") << " frame " << frame;
         }
         EXPECT_TRUE(touched) << c.side;
         EXPECT_EQ(tree.Object()->lastHit, wizard.handle) << c.side;
+        EXPECT_EQ(far[0].Object()->lastHit, c.busy ? far[1].handle : -1) << c.side;
         EXPECT_EQ(tree.Object()->position.x, base.x) << c.side;
         const PhysicsObject& body = *wizard.Object();
         EXPECT_EQ(body.position.x > base.x + 10, c.getsRound) << c.side;
