@@ -28,11 +28,7 @@ void InitRenderState() {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    if (currentTextureTarget != GL_TEXTURE_2D) {
-        if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-        currentTextureTarget = GL_TEXTURE_2D;
-        glEnable(GL_TEXTURE_2D);
-    }
+    SwitchTextureTarget(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 0.5f};
     const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};

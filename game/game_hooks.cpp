@@ -19,11 +19,7 @@ void GameInit() {
     LoadGameSkybox();
     // The cube-map loader leaves its own target on; start-up ends with the
     // 2D target on, as every drawing after it expects.
-    if (currentTextureTarget != GL_TEXTURE_2D) {
-        if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-        currentTextureTarget = GL_TEXTURE_2D;
-        glEnable(GL_TEXTURE_2D);
-    }
+    SwitchTextureTarget(GL_TEXTURE_2D);
     ShowSystemCursor(false);
     if (startupMode) SetPendingMode(startupMode);
 }

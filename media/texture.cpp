@@ -94,13 +94,16 @@ Texture* AllocateTexture() {
     return &spare;
 }
 
+void SwitchTextureTarget(int target) {
+    if (target == currentTextureTarget) return;
+    if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
+    currentTextureTarget = target;
+    if (target != 0) glEnable(GLenum(target));
+}
+
 void Texture::Bind() {
     if (!inUse) return;
-    if (target != currentTextureTarget) {
-        if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-        currentTextureTarget = target;
-        if (target != 0) glEnable(GLenum(target));
-    }
+    SwitchTextureTarget(target);
     glBindTexture(GLenum(target), name);
 }
 

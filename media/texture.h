@@ -10,6 +10,9 @@ class CImage;
 
 // GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP or 0 (none).
 extern int currentTextureTarget;
+// Makes `target` the one enabled texture target when the record says another
+// one is: disables the recorded target, records and enables the new one.
+void SwitchTextureTarget(int target);
 
 // Image file type codes of LoadTexture and LoadCubeMap.
 constexpr int kImageDetect = -1; // from the file name's extension
