@@ -96,6 +96,10 @@ void InitFont() {
 }
 
 void BeginText(const Font& font) {
+    // Bound before the attributes are pushed: a bind that switches the
+    // enabled target must outlive the pops, or the target cache would keep
+    // naming a target that the pops disabled again.
+    BindFontTexture(font);
     Begin2D();
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_BLEND);
@@ -104,7 +108,6 @@ void BeginText(const Font& font) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
     glLoadIdentity();
-    BindFontTexture(font);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
 }
@@ -136,6 +139,7 @@ float DrawGlyph(float x, float y, unsigned char c, float cellW, float cellH, con
 }
 
 void PrintAt(int x, int y, const char* format, ...) {
+    BindFontTexture(gameFont); // before the push, as in BeginText
     glPushAttrib(GL_TEXTURE_BIT);
     char text[1000];
     va_list args;
@@ -143,7 +147,6 @@ void PrintAt(int x, int y, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    BindFontTexture(gameFont);
     BeginText(gameFont);
     glColor4f(gameFont.red, gameFont.green, gameFont.blue, 1.0f);
     int lx = 0, ly = 0;

@@ -2,12 +2,16 @@
 // text drawn as quads (without a texture they draw as plain white boxes).
 #include "frontend/font.h"
 
+#include "media/image.h"
+#include "media/texture.h"
+#include "platform/gl.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,14 @@ std::string WriteWidths(const std::string& name, const std::vector<unsigned char
     std::fwrite(widths.data(), 1, widths.size(), file);
     std::fclose(file);
     return path;
+}
+
+CImage Solid(int side, int channels, uint8_t value) {
+    CImage image;
+    image.Allocate(side, side, channels);
+    std::memset(image.GetData(), value, size_t(image.GetSize()));
+    image.UpdateFormat();
+    return image;
 }
 
 } // namespace
@@ -106,4 +118,39 @@ TEST_F(FontTest, PrintAtStartsEachLineBelowAtTheSameX) {
     EXPECT_EQ(Pixel(124, 184)[1], 255);
     EXPECT_EQ(Pixel(124, 216)[1], 0);
     EXPECT_EQ(Pixel(140, 184)[1], 0);
+}
+
+// Text drawn while another target is cached (the sky's cube map right after
+// loading) must leave the cache saying what GL really has enabled, or the
+// next text binds its glyphs into a disabled target and draws the cube map.
+TEST_F(FontTest, TextAfterACubeMapKeepsDrawingItsGlyphs) {
+    std::vector<unsigned char> widths(256, 16);
+    ASSERT_TRUE(gameFont.LoadFont("t.bmp", WriteWidths("w.dat", widths).c_str()));
+    gameFont.texture = CreateTexture(Solid(4, 4, 255), GL_NEAREST, GL_NEAREST);
+    CImage faces[6];
+    for (CImage& face : faces) face = Solid(4, 3, 0); // black
+    Texture* cube = AllocateTexture();
+    ASSERT_TRUE(cube->UploadCubeMap(faces, GL_NEAREST, GL_NEAREST));
+
+    struct Case {
+        const char* what;
+        void (*draw)();
+    } cases[] = {
+        {"glyph",
+         [] {
+             BeginText();
+             DrawGlyph(100.0f, 100.0f, 'A', 32.0f, 32.0f, gameFont);
+             EndText();
+         }},
+        {"PrintAt", [] { PrintAt(100, 100, "A"); }},
+    };
+    for (const Case& c : cases) {
+        cube->Bind();
+        for (int pass = 0; pass < 2; ++pass) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            c.draw();
+            EXPECT_EQ(Pixel(108, 116)[0], 255) << c.what << " pass " << pass;
+            EXPECT_EQ(glIsEnabled(GLenum(currentTextureTarget)), GL_TRUE) << c.what;
+        }
+    }
 }
