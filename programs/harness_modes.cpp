@@ -40,6 +40,9 @@ SphereMode sphereMode;
 class ConsoleMode : public gameMode {
 public:
     void Enter() override {
+        // The sky box, loaded last at start-up, leaves the decal mode that
+        // the duel's own later loads replace; text needs modulation.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         ConsoleClear();
         ConsolePrintf("AB\n~C\n");
         ConsolePrintf("%s`%d\n", "Vesk", 42);

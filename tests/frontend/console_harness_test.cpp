@@ -74,3 +74,19 @@ TEST(ConsoleHarness, PrintsThroughTheConsoleWithTheLoadedFont) {
     EXPECT_FALSE(white(16, 442));
     EXPECT_TRUE(white(40, 442));
 }
+
+TEST(ConsoleHarness, TheGameFontDrawsGlyphsNotBoxes) {
+    // The game's own data: the sky box is loaded after the font, and the
+    // console is drawn over a screen that never draws the sky.
+    std::string shot = ScratchPath("game-font.png");
+    ASSERT_EQ(RunHarness("--mode console --frames 3 --shot 2:" + shot), 0);
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture));
+    // The 'A' cell of the top line: x 0 to 16, y 448 to 480. Its top rows
+    // are empty, and the letter itself is white.
+    bool letter = false;
+    for (int y = 448; y < 480; ++y)
+        for (int x = 0; x < 16; ++x) letter = letter || picture.At(x, y)[0] > 200;
+    EXPECT_TRUE(letter);
+    EXPECT_LT(picture.At(8, 478)[0], 40);
+}
