@@ -212,8 +212,15 @@ bool CImage::LoadJPG(const char* fileName) {
     return loaded;
 }
 
-bool CImage::loadRAWEmbedded(FILE* stream) {
-    long long length = BytesLeft(stream, 0);
+bool CImage::loadRAWEmbedded(FILE* stream, long long size) {
+    long long length = -1;
+    if (size < 0) {
+        length = BytesLeft(stream, 0);
+    } else {
+        long start = std::ftell(stream);
+        long long available = start < 0 ? -1 : BytesLeft(stream, start);
+        if (available >= size) length = size;
+    }
     if (length < 0) {
         ErrorBox("Error: RAW image cannot be read");
         return false;

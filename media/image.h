@@ -42,10 +42,11 @@ public:
     bool LoadRAW(const char* fileName);
     bool LoadBMP(const char* fileName);
     bool LoadJPG(const char* fileName);
-    // RAW reads the whole stream from its start; BMP starts at the stream's
-    // current position and stops after its last row, so a BMP stored inside
-    // another file can be read.
-    bool loadRAWEmbedded(FILE* stream);
+    // RAW reads the whole stream from its start, or, given the size of a RAW
+    // picture stored inside another file, that many bytes from the stream's
+    // current position; BMP starts at the stream's current position and stops
+    // after its last row, so a BMP stored inside another file can be read.
+    bool loadRAWEmbedded(FILE* stream, long long size = -1);
     bool loadBMPEmbedded(FILE* stream);
     bool loadJPGStream(FILE* stream);
 

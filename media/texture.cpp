@@ -54,10 +54,11 @@ void UploadLevels(GLenum face, const CImage& image, bool mipmaps) {
 }
 
 // Reads one image with the type's loader, from the stream when there is one.
-bool LoadImage(CImage& image, const char* name, int type, FILE* stream) {
+bool LoadImage(CImage& image, const char* name, int type, FILE* stream,
+               long long streamSize = -1) {
     switch (type) {
     case kImageRaw:
-        return stream ? image.loadRAWEmbedded(stream) : image.LoadRAW(name);
+        return stream ? image.loadRAWEmbedded(stream, streamSize) : image.LoadRAW(name);
     case kImageBmp:
         return stream ? image.loadBMPEmbedded(stream) : image.LoadBMP(name);
     case kImageJpeg:
@@ -181,12 +182,12 @@ bool Texture::UploadCubeMap(const CImage images[6], int newMagFilter, int newMin
 }
 
 Texture* LoadTexture(const char* name, int magFilter, int minFilter, int type, bool expand,
-                     FILE* stream) {
+                     FILE* stream, long long streamSize) {
     Texture* texture = AllocateTexture();
     if (type == kImageDetect) type = DetectImageType(name);
     if (type == kImageDetect) return texture;
     CImage image;
-    if (!LoadImage(image, name, type, stream)) return texture;
+    if (!LoadImage(image, name, type, stream, streamSize)) return texture;
     if (expand) image.ExpandChannels(4);
     texture->Upload2D(image, magFilter, minFilter);
     return texture;

@@ -57,9 +57,11 @@ void DeleteTextureNames();
 Texture* AllocateTexture();
 // Always returns a handle, whose record stays empty when loading fails.
 // The first filter is the magnification filter. With a stream the image is
-// read from it (JPEG excepted) instead of from the named file.
+// read from it (JPEG excepted) instead of from the named file; `streamSize`
+// is the length of an image stored inside another file (a RAW picture has
+// no header to tell it), -1 when the stream holds the image alone.
 Texture* LoadTexture(const char* name, int magFilter, int minFilter, int type, bool expand,
-                     FILE* stream = nullptr);
+                     FILE* stream = nullptr, long long streamSize = -1);
 Texture* CreateTexture(const CImage& image, int magFilter, int minFilter);
 // Six faces named by the pattern with its one '*' replaced by 0 to 5.
 Texture* LoadCubeMap(const char* pattern, int magFilter, int minFilter, int type, bool expand,

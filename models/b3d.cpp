@@ -24,6 +24,7 @@ const char kFormatMessage[] = "Cannot read file: \nfile is not of correct format
 struct TextureRecord {
     char name[kTextureNameLimit];
     long dataStart;
+    long dataSize;
 };
 
 void RaiseToAtLeast(float* colour, float f) {
@@ -54,6 +55,7 @@ bool ReadStructure(FILE* file, B3D& model, std::vector<TextureRecord>& records) 
         record.name[length] = 0;
         if (!ReadInt32(file, dataSize) || !CountFits(file, dataSize, 1)) return false;
         record.dataStart = std::ftell(file);
+        record.dataSize = dataSize;
         if (record.dataStart < 0 || std::fseek(file, dataSize, SEEK_CUR) != 0) return false;
     }
     if (model.meshCount > 0) model.meshes.reset(new Mesh[model.meshCount]);
@@ -73,8 +75,9 @@ bool LoadTextures(FILE* file, B3D& model, const std::vector<TextureRecord>& reco
     if (model.textureCount > 0) model.textures.reset(new Texture*[model.textureCount]());
     for (int i = 0; i < model.textureCount; ++i) {
         if (std::fseek(file, records[i].dataStart, SEEK_SET) != 0) return false;
-        Texture* texture = LoadTexture(records[i].name, GL_LINEAR_MIPMAP_LINEAR,
-                                       GL_LINEAR_MIPMAP_LINEAR, kImageDetect, false, file);
+        Texture* texture =
+            LoadTexture(records[i].name, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
+                        kImageDetect, false, file, records[i].dataSize);
         if (!texture) return false;
         // Only an uploaded texture is bound, so only then is it safe to set
         // its parameters (they apply to whatever texture is bound).

@@ -186,6 +186,10 @@ TEST_F(ModelTest, WrittenModelsLoadBackWithTheirTexturesMeshesAndFrames) {
     std::memcpy(contents.header, "abcde", 5);
     contents.textures.push_back({"red.bmp", Bmp(4, 255, 0, 0)});
     contents.textures.push_back({"blue.bmp", Bmp(4, 0, 0, 255)});
+    // A RAW picture has no header: only the record's size tells where it ends.
+    std::vector<unsigned char> green(4 * 4 * 3, 0);
+    for (size_t i = 1; i < green.size(); i += 3) green[i] = 200;
+    contents.textures.push_back({"green.raw", green});
     contents.meshes = {&mesh};
     contents.animMeshes = {&anim};
     std::string path = ScratchPath("written.b3d");
@@ -197,10 +201,15 @@ TEST_F(ModelTest, WrittenModelsLoadBackWithTheirTexturesMeshesAndFrames) {
     B3D model;
     ASSERT_TRUE(model.Load(path.c_str()));
     EXPECT_EQ(std::memcmp(model.header, "abcde", 5), 0);
-    ASSERT_EQ(model.textureCount, 2);
+    ASSERT_EQ(model.textureCount, 3);
     EXPECT_TRUE(model.textures[0]->inUse);
     EXPECT_TRUE(model.textures[1]->inUse);
     EXPECT_NE(model.textures[0], model.textures[1]);
+    ASSERT_TRUE(model.textures[2]->inUse);
+    model.textures[2]->Bind();
+    unsigned char texel[4 * 4 * 4] = {}; // the whole level comes back
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+    EXPECT_EQ(texel[1], 200);
     ASSERT_EQ(model.meshCount, 1);
     EXPECT_STREQ(model.meshes[0].name, "Rocks");
     EXPECT_EQ(model.meshes[0].owner, &model);
