@@ -145,12 +145,7 @@ class ModelTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        const GLfloat towardViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
-        glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+        UseDeviceCoordinates();
         glDisable(GL_LIGHTING);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

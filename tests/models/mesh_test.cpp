@@ -151,13 +151,7 @@ class MeshDrawing : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        // Normalised device coordinates straight through, light from the viewer.
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        const GLfloat towardViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
-        glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+        UseDeviceCoordinates();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     // A triangle over the middle of the picture, facing the viewer.

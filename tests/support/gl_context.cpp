@@ -29,6 +29,15 @@ void GLTest::TearDown() {
     StopPlatform();
 }
 
+void GLTest::UseDeviceCoordinates() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat towardViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+}
+
 std::array<uint8_t, 4> GLTest::Pixel(int x, int y) {
     std::array<uint8_t, 4> rgba{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -12,6 +12,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Identity projection and model-view (normalised device coordinates
+    // straight through) with light 0 shining from the viewer.
+    void UseDeviceCoordinates();
     // The picture's pixel at (x, y), y from the bottom.
     std::array<uint8_t, 4> Pixel(int x, int y);
 };
