@@ -1,5 +1,6 @@
 // The console end to end: the harness reads a tiny font from a scratch data
 // folder and prints text through the console into its picture.
+#include "support/bmp_fixture.h"
 #include "support/harness_run.h"
 #include "support/png_reader.h"
 
@@ -14,15 +15,6 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 // A 512 x 512 grey-scale font picture: in every 32-pixel cell the upper half
 // is white and the lower half black, so a drawn glyph shows as a bar along
 // the top of its cell. The widths are all 16.
@@ -30,29 +22,10 @@ void WriteFixtureFont(const std::string& folder) {
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "/textures").c_str(), 0755);
     mkdir((folder + "/textures/text").c_str(), 0755);
-    const int side = 512;
-    std::vector<uint8_t> bmp = {'B', 'M'};
-    Put32(bmp, 54 + 1024 + side * side);
-    Put32(bmp, 0);
-    Put32(bmp, 54 + 1024);
-    Put32(bmp, 40);
-    Put32(bmp, side);
-    Put32(bmp, side);
-    Put16(bmp, 1);
-    Put16(bmp, 8);
-    for (int i = 0; i < 6; ++i) Put32(bmp, 0);
-    for (int i = 0; i < 256; ++i) Put32(bmp, uint32_t(i) * 0x010101);
-    for (int row = 0; row < side; ++row) // file rows from the bottom
-        for (int x = 0; x < side; ++x) bmp.push_back(row % 32 >= 16 ? 255 : 0);
-    FILE* file = std::fopen((folder + "/textures/text/impactVerdana16.bmp").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bmp.data(), 1, bmp.size(), file);
-    std::fclose(file);
-    std::vector<uint8_t> widths(256, 16);
-    file = std::fopen((folder + "/textures/text/impactVerdana16.dat").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(widths.data(), 1, widths.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(WriteBmp(folder + "/textures/text/impactVerdana16.bmp", 512, 512, 1,
+                         [](int, int row, int) { return uint8_t(row % 32 >= 16 ? 255 : 0); }));
+    ASSERT_TRUE(
+        WriteBytes(folder + "/textures/text/impactVerdana16.dat", std::vector<uint8_t>(256, 16)));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "platform/harness.h"
 #include "platform/window.h"
+#include "support/bmp_fixture.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
 
@@ -19,28 +20,10 @@
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
 // A 32 x 32 24-bit cursor picture: white on the left half, black on the right.
 std::string WriteCursor() {
-    std::vector<uint8_t> bmp = {'B', 'M'};
-    Put32(bmp, 54 + 32 * 32 * 3);
-    Put32(bmp, 0);
-    Put32(bmp, 54);
-    Put32(bmp, 40);
-    Put32(bmp, 32);
-    Put32(bmp, 32);
-    Put32(bmp, 1 | (24 << 16)); // planes, bits per pixel
-    for (int i = 0; i < 6; ++i) Put32(bmp, 0);
-    for (int row = 0; row < 32; ++row)
-        for (int x = 0; x < 32; ++x)
-            for (int c = 0; c < 3; ++c) bmp.push_back(x < 16 ? 255 : 0);
     std::string path = ScratchPath("cursor.bmp");
-    FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bmp.data(), 1, bmp.size(), file);
-    std::fclose(file);
+    WriteBmp(path, 32, 32, 3, [](int x, int, int) { return uint8_t(x < 16 ? 255 : 0); });
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include "app/screen.h"
 #include "media/image.h"
 #include "platform/message_box.h"
+#include "support/bmp_fixture.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
 
@@ -34,27 +35,9 @@ CImage Solid(int width, int height, int channels, uint8_t value) {
 }
 
 // A 24-bit BMP of one colour, given as R, G, B.
-std::string WriteBmp(const std::string& name, int side, const uint8_t rgb[3]) {
-    std::vector<uint8_t> bytes(54, 0);
-    auto put = [&](size_t at, uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(10, 54, 4);
-    put(18, uint32_t(side), 4);
-    put(22, uint32_t(side), 4);
-    put(28, 24, 2);
-    int padding = (4 - side * 3 % 4) % 4;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            for (int c = 2; c >= 0; --c) bytes.push_back(rgb[c]);
-        for (int p = 0; p < padding; ++p) bytes.push_back(0);
-    }
+std::string WriteColourBmp(const std::string& name, int side, const uint8_t rgb[3]) {
     std::string path = ScratchPath(name);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    WriteUniformBmp(path, side, side, 3, rgb[0], rgb[1], rgb[2]);
     return path;
 }
 
@@ -97,8 +80,8 @@ TEST(TextureTypes, DetectedFromTheEndingInAnyCase) {
 }
 
 TEST_F(TextureTest, LoadedBmpDrawsItsColour) {
-    Texture* texture = LoadTexture(WriteBmp("red.bmp", 4, kRed).c_str(), GL_NEAREST, GL_NEAREST,
-                                   kImageDetect, false);
+    Texture* texture = LoadTexture(WriteColourBmp("red.bmp", 4, kRed).c_str(), GL_NEAREST,
+                                   GL_NEAREST, kImageDetect, false);
     ASSERT_EQ(texture->inUse, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Begin2D();
@@ -124,7 +107,7 @@ TEST_F(TextureTest, LoadedBmpDrawsItsColour) {
 
 // Every failure still hands out a record of its own, which stays empty.
 TEST_F(TextureTest, FailedLoadsGiveEmptyHandles) {
-    std::string bmp = WriteBmp("red.bmp", 4, kRed);
+    std::string bmp = WriteColourBmp("red.bmp", 4, kRed);
     struct Case {
         const char* what;
         std::function<Texture*()> load;
@@ -166,7 +149,7 @@ TEST_F(TextureTest, FailedLoadsGiveEmptyHandles) {
 }
 
 TEST_F(TextureTest, EmbeddedBmpLoadsFromTheStream) {
-    std::string bmp = WriteBmp("red.bmp", 2, kRed);
+    std::string bmp = WriteColourBmp("red.bmp", 2, kRed);
     FILE* stream = std::fopen(bmp.c_str(), "rb");
     Texture* texture = LoadTexture("ignored.bmp", GL_NEAREST, GL_NEAREST, kImageBmp, false, stream);
     std::fclose(stream);
@@ -276,7 +259,7 @@ TEST_F(TextureTest, CubeMapPatternNeedsExactlyOneStar) {
 TEST_F(TextureTest, CubeMapFacesComeFromTheDigitsZeroToFive) {
     for (int i = 0; i < 6; ++i) {
         const uint8_t grey[3] = {uint8_t(10 * i), uint8_t(10 * i), uint8_t(10 * i)};
-        WriteBmp("sky" + std::to_string(i) + ".bmp", 4, grey);
+        WriteColourBmp("sky" + std::to_string(i) + ".bmp", 4, grey);
     }
     std::string pattern = ScratchPath("sky*.bmp");
     Texture* texture = LoadCubeMap(pattern.c_str(), GL_LINEAR, GL_LINEAR, -1, false);

@@ -3,6 +3,7 @@
 #include "media/texture.h"
 #include "models/b3d.h"
 #include "platform/gl.h"
+#include "support/bmp_fixture.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
 
@@ -22,28 +23,7 @@ const char kFormatMessage[] = "Cannot read file:  file is not of correct format.
 
 // A square 24-bit BMP of one colour.
 std::vector<unsigned char> Bmp(int size, uint8_t r, uint8_t g, uint8_t b) {
-    const int rowBytes = (size * 3 + 3) & ~3;
-    std::vector<unsigned char> file(54 + size_t(rowBytes) * size, 0);
-    auto put32 = [&file](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = (unsigned char)(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, uint32_t(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(size));
-    put32(22, uint32_t(size));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            unsigned char* p = &file[54 + size_t(y) * rowBytes + x * 3];
-            p[0] = b;
-            p[1] = g;
-            p[2] = r;
-        }
-    return file;
+    return EncodeBmp(size, size, 3, [&](int, int, int c) { return c == 0 ? r : c == 1 ? g : b; });
 }
 
 // The fields of a small model file that the bad-file cases change: one
@@ -132,12 +112,7 @@ std::vector<unsigned char> Build(const Recipe& r) {
 
 std::string WriteScratch(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::string path = ScratchPath(name);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file) {
-        // An empty vector's data() may be null, which fwrite must not get.
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    WriteBytes(path, bytes);
     return path;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/window.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
-#include "world/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "world/skybox.h"
 
 #include <gtest/gtest.h>
