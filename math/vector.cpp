@@ -14,20 +14,34 @@ float VecLength(const Vector3& v) {
         std::sqrt(std::pow(double(v.x), 2) + std::pow(double(v.y), 2) + std::pow(double(v.z), 2)));
 }
 
+namespace {
+
+// The length stays in double until the division: a float vector's squared
+// length overflows float long before the vector itself does, and infinity
+// over infinity is NaN.
+void StoreNormalized(Vector3& out, double x, double y, double z) {
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0) {
+        out = {0.0f, 0.0f, 0.0f};
+        return;
+    }
+    out = {float(x / length), float(y / length), float(z / length)};
+}
+
+} // namespace
+
 void VecNormalize(Vector3& v) {
-    float length = VecLength(v);
-    if (length == 0.0f) return;
-    float inverse = 1.0f / length;
-    v.x *= inverse;
-    v.y *= inverse;
-    v.z *= inverse;
+    if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) return;
+    StoreNormalized(v, v.x, v.y, v.z);
 }
 
 void TriangleNormal(Vector3& out, const Vector3& p0, const Vector3& p1, const Vector3& p2) {
-    Vector3 a = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-    Vector3 b = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
-    VecCross(out, a, b);
-    VecNormalize(out);
+    // Differences and cross product in double: for finite corners neither can
+    // overflow, so the normal is a unit vector, or zero for no area.
+    const double a[3] = {double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z};
+    const double b[3] = {double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z};
+    StoreNormalized(out, a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                    a[0] * b[1] - a[1] * b[0]);
 }
 
 void VecToAngles(const Vector3& v, float& length, Vector3& angles) {

@@ -21,9 +21,11 @@ constexpr double kRadToDeg = 57.2957795;
 // out = a x b; out must not alias a or b.
 void VecCross(Vector3& out, const Vector3& a, const Vector3& b);
 float VecLength(const Vector3& v);
-// Leaves a zero-length vector unchanged.
+// Leaves a zero-length vector unchanged; any other finite vector, however
+// long or short, becomes a unit vector.
 void VecNormalize(Vector3& v);
-// Outward normal of a counter-clockwise triangle.
+// Outward unit normal of a counter-clockwise triangle with finite corners,
+// or zero when it has no area (collinear or coincident corners).
 void TriangleNormal(Vector3& out, const Vector3& p0, const Vector3& p1, const Vector3& p2);
 // angles.x is the pitch (positive looks down), angles.y the yaw (0 along +z,
 // 90 along +x), angles.z is always 0.

@@ -40,6 +40,7 @@ bool GroupsIndexTable(const Mesh& mesh, int32_t textureCount) {
 
 // Reads everything but the texture images, which it only locates.
 bool ReadStructure(FILE* file, B3D& model, std::vector<TextureRecord>& records) {
+    ReadBudget budget = ReadBudget::ForRestOf(file);
     if (!ReadBytes(file, model.header, 5) || !ReadInt32(file, model.meshCount) ||
         !ReadInt32(file, model.textureCount) || !ReadInt32(file, model.animMeshCount))
         return false;
@@ -66,7 +67,7 @@ bool ReadStructure(FILE* file, B3D& model, std::vector<TextureRecord>& records) 
     if (model.animMeshCount > 0) model.animMeshes.reset(new AnimMesh[model.animMeshCount]);
     for (int i = 0; i < model.animMeshCount; ++i) {
         AnimMesh& mesh = model.animMeshes[i];
-        if (!mesh.Read(file) || !GroupsIndexTable(mesh, model.textureCount)) return false;
+        if (!mesh.Read(file, budget) || !GroupsIndexTable(mesh, model.textureCount)) return false;
     }
     return true;
 }

@@ -123,7 +123,7 @@ bool Mesh::ReadGroups(FILE* file) {
 bool Mesh::Read(FILE* file) {
     if (!ReadHeader(file) || !CountFits(file, vertexCount, kVertexBytes)) return false;
     vertices.reset(vertexCount > 0 ? new float[size_t(vertexCount) * 3] : nullptr);
-    return ReadFloats(file, vertices.get(), size_t(vertexCount) * 3) && ReadGroups(file);
+    return ReadPositions(file, vertices.get(), size_t(vertexCount) * 3) && ReadGroups(file);
 }
 
 void Mesh::Render() {
@@ -202,14 +202,24 @@ bool AnimMesh::Write(FILE* file) const {
 }
 
 bool AnimMesh::Read(FILE* file) {
+    ReadBudget budget = ReadBudget::ForRestOf(file);
+    return Read(file, budget);
+}
+
+bool AnimMesh::Read(FILE* file, ReadBudget& budget) {
     if (!ReadHeader(file) || !ReadGroups(file) || !ReadInt32(file, frameCount)) return false;
-    if (frameCount > kMaxMeshFrames || !CountFits(file, frameCount, kVertexBytes * vertexCount))
+    if (frameCount < 0 || frameCount > kMaxMeshFrames ||
+        !CountFits(file, frameCount, kVertexBytes * vertexCount))
         return false;
+    int64_t triangles = 0;
+    for (int g = 0; g < groupCount; ++g) triangles += groups[g].triangleCount;
+    const int64_t perFrame = kVertexBytes * (vertexCount > 0 ? vertexCount : 1) + triangles;
+    if (!budget.Spend(perFrame * frameCount)) return false;
     frames.reset(frameCount > 0 ? new MeshFrame[frameCount] : nullptr);
     const size_t floats = size_t(vertexCount) * 3;
     for (int f = 0; f < frameCount; ++f) {
         frames[f].positions.reset(new float[floats]);
-        if (!ReadFloats(file, frames[f].positions.get(), floats)) return false;
+        if (!ReadPositions(file, frames[f].positions.get(), floats)) return false;
     }
     return true;
 }

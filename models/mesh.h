@@ -8,6 +8,9 @@
 #include <memory>
 
 class B3D;
+namespace model_io {
+class ReadBudget;
+}
 
 // Stored exactly as in the file.
 struct Triangle {
@@ -82,7 +85,10 @@ public:
     AnimMesh() = default;
 
     bool Write(FILE* file) const override;
+    // The frames are charged against a budget for the rest of the file.
     bool Read(FILE* file) override;
+    // The same against a budget the caller shares over a whole model file.
+    bool Read(FILE* file, model_io::ReadBudget& budget);
 
     // Smooth per-vertex normals of every frame from its faces, once after
     // loading (counter-clockwise faces are front faces).

@@ -43,6 +43,17 @@ inline bool ReadFloats(FILE* file, float* out, size_t count) {
     return true;
 }
 
+// Far beyond any model the game draws (the island is 1200 units across the
+// sea), and small enough that differences and cross products of positions
+// stay well inside float.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+inline bool ReadPositions(FILE* file, float* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadFloat(file, out[i]) || std::fabs(out[i]) > kMaxCoordinate) return false;
+    return true;
+}
+
 inline bool WriteBytes(FILE* file, const void* data, size_t size) {
     return size == 0 || std::fwrite(data, 1, size, file) == size;
 }
@@ -83,5 +94,34 @@ inline bool CountFits(FILE* file, int32_t count, int64_t recordBytes) {
     int64_t left = RemainingBytes(file);
     return left >= 0 && int64_t(count) <= left / recordBytes;
 }
+
+// What one model file may make the loader build and compute, in bytes of
+// the file. Frames are what a file can ask for without paying in length: a
+// frame of a mesh with no vertices takes no room at all, and the normals of
+// every frame are computed from every triangle. So each frame is charged the
+// bytes of at least one vertex plus one per triangle, against a budget for
+// the whole file; memory and time then grow with the file's length only.
+class ReadBudget {
+public:
+    // Twice the file: a real animation (vertex bytes plus about two
+    // triangles per vertex) spends a little over its own length. The floor
+    // lets a tiny file have a few thousand frames, which still cost little.
+    static constexpr int64_t kPerFileByte = 2;
+    static constexpr int64_t kFloor = 65536;
+
+    explicit ReadBudget(int64_t fileBytes)
+        : left(kFloor + (fileBytes > 0 ? fileBytes * kPerFileByte : 0)) {}
+    // For a file read from its current position on.
+    static ReadBudget ForRestOf(FILE* file) { return ReadBudget(RemainingBytes(file)); }
+
+    bool Spend(int64_t bytes) {
+        if (bytes < 0 || bytes > left) return false;
+        left -= bytes;
+        return true;
+    }
+
+private:
+    int64_t left;
+};
 
 } // namespace model_io

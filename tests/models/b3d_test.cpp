@@ -43,6 +43,7 @@ struct Recipe {
     int32_t frameCount = 2;
     int writtenFrames = 2;
     float firstVertexX = 0.0f;
+    float firstFrameX = 0.0f;
 };
 
 class Bytes {
@@ -106,7 +107,8 @@ std::vector<unsigned char> Build(const Recipe& r) {
     for (int t = 0; t < r.animTriangleCount; ++t) b.Triangle(2);
     b.Int(r.frameCount);
     for (int f = 0; f < r.writtenFrames; ++f)
-        for (int i = 0; i < r.animVertexCount * 3; ++i) b.Float(float(f + i));
+        for (int i = 0; i < r.animVertexCount * 3; ++i)
+            b.Float(f + i == 0 ? r.firstFrameX : float(f + i));
     return b.data;
 }
 
@@ -256,6 +258,10 @@ TEST_F(ModelTest, MalformedFilesAreRefusedWholeWithTheMessage) {
          [](Recipe& r) { r.firstVertexX = std::numeric_limits<float>::quiet_NaN(); }, false},
         {"an infinite vertex",
          [](Recipe& r) { r.firstVertexX = std::numeric_limits<float>::infinity(); }, false},
+        // Finite, but their normals would overflow: beyond any model's size.
+        {"a vertex a million units out", [](Recipe& r) { r.firstVertexX = -1e6f; }, true},
+        {"a vertex 1e20 units out", [](Recipe& r) { r.firstVertexX = 1e20f; }, false},
+        {"a frame position 1e20 units out", [](Recipe& r) { r.firstFrameX = -1e20f; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +281,66 @@ TEST_F(ModelTest, MalformedFilesAreRefusedWholeWithTheMessage) {
             EXPECT_NE(messages.find(kFormatMessage), std::string::npos) << messages;
             EXPECT_EQ(model.meshCount + model.animMeshCount + model.textureCount, 0);
             EXPECT_FALSE(model.meshes || model.animMeshes || model.textures);
+        }
+    }
+}
+
+// Animated meshes of `vertices` vertices (all zero) and one group of
+// `triangles` triangles over them, each with `frames` frames.
+std::vector<unsigned char> AnimatedMeshes(int meshes, int vertices, int triangles, int frames) {
+    Bytes b;
+    b.Text("B3D");
+    b.Text("00000");
+    for (int32_t count : {0, 0, meshes}) b.Int(count);
+    for (int m = 0; m < meshes; ++m) {
+        b.Int(0); // no name
+        b.Int(vertices);
+        b.Int(triangles > 0 ? 1 : 0);
+        for (int c = 0; c < 3; ++c) b.Float(1.0f);
+        b.Byte(0);
+        if (triangles > 0) {
+            b.Int(triangles);
+            b.Int(-1);
+            for (int t = 0; t < triangles; ++t) b.Triangle(2);
+        }
+        b.Int(frames);
+        for (int64_t i = 0; i < int64_t(frames) * vertices * 3; ++i) b.Float(0.0f);
+    }
+    return b.data;
+}
+
+TEST_F(ModelTest, WhatAFileCanMakeTheLoaderBuildGrowsWithItsLength) {
+    // Frames are the one thing a file can ask for without paying in length:
+    // a frame of no vertices takes no room, and every frame's normals are
+    // worked out from every triangle. They are counted against the whole
+    // file, not each mesh on its own.
+    struct Case {
+        const char* what;
+        int meshes, vertices, triangles, frames;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a few empty frames", 1, 0, 0, 5, true},
+        {"ten meshes of ten empty frames", 10, 0, 0, 10, true},
+        // 29 KB that asked for 65 million frames: 5 GB and 14 s before.
+        {"a thousand meshes of 65536 empty frames", 1000, 0, 0, 65536, false},
+        {"a thousand meshes of 1000 empty frames", 1000, 0, 0, 1000, false},
+        {"an animation's worth of frames and triangles", 1, 300, 600, 116, true},
+        {"thousands of frames of thousands of triangles", 1, 3, 2000, 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path =
+            WriteScratch("frames.b3d", AnimatedMeshes(c.meshes, c.vertices, c.triangles, c.frames));
+        B3D model;
+        std::string messages;
+        EXPECT_EQ(LoadCapturing(model, path, messages), c.loads);
+        EXPECT_EQ(messages.find(kFormatMessage) == std::string::npos, c.loads) << messages;
+        if (c.loads) {
+            ASSERT_EQ(model.animMeshCount, c.meshes);
+            EXPECT_EQ(model.animMeshes[c.meshes - 1].frameCount, c.frames);
+        } else {
+            EXPECT_EQ(model.animMeshCount, 0);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,40 @@ TEST(FrameNormals, SharedVerticesAverageTheirFacesAndUnusedOnesStayZero) {
         EXPECT_NEAR(n[2], half, 1e-6);
         EXPECT_NEAR(n[3 * 3 + 0], 1.0f, 1e-6); // vertex 3: only the x = 0 face
         for (int c = 0; c < 3; ++c) EXPECT_EQ(n[4 * 3 + c], 0.0f);
+    }
+}
+
+TEST(FrameNormals, HugeTinyAndFlatTrianglesGiveUnitOrZeroNormals) {
+    // Corners around 1e20 are finite, but their cross product is not in
+    // float; corners 1e-30 apart give one that underflows. Either way the
+    // normal must be the plane's, and a triangle of no area adds nothing.
+    struct Case {
+        const char* what;
+        float scale;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"ordinary", 1.0f, false},
+        {"huge", 1e20f, false},
+        {"near the float limit", 1e38f, false},
+        {"tiny", 1e-30f, false},
+        {"collinear corners", 1.0f, true},
+        {"collinear and huge", 1e20f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float s = c.scale;
+        AnimMesh mesh;
+        SetFrames(mesh, 3, {{0, 0, 0, s, 0, 0, c.flat ? 2 * s : 0, c.flat ? 0 : s, 0}});
+        SetGroups(mesh, {{-1, {MakeTriangle(0, 1, 2)}}});
+        mesh.ComputeFrameNormals();
+        const float* n = mesh.frames[0].normals.get();
+        for (int v = 0; v < 3; ++v) {
+            for (int k = 0; k < 3; ++k) ASSERT_TRUE(std::isfinite(n[v * 3 + k]));
+            EXPECT_EQ(n[v * 3 + 0], 0.0f);
+            EXPECT_EQ(n[v * 3 + 1], 0.0f);
+            EXPECT_NEAR(n[v * 3 + 2], c.flat ? 0.0f : 1.0f, 1e-6);
+        }
     }
 }
 
