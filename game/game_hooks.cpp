@@ -2,6 +2,7 @@
 
 #include "game/game_mode.h"
 #include "media/texture.h"
+#include "particles/particle_manager.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "world/skybox.h"
@@ -25,5 +26,8 @@ void GameInit() {
 }
 
 void GameShutdown() {
+    // While the GL context and the duel's lights still exist: explosions
+    // give their lights back as they go.
+    particleManager.Reset();
     ShowSystemCursor(true);
 }

@@ -6,6 +6,7 @@
 #include "frontend/console.h"
 #include "game/game_mode.h"
 #include "platform/gl.h"
+#include "programs/particles_view_mode.h"
 #include "programs/world_view_mode.h"
 
 #include <cstdio>
@@ -59,6 +60,7 @@ WorldViewMode worldIntro({{0.0f, 20.0f, 0.0f}, 5.0f, 170.0f, 600.0f});
 WorldViewMode worldDefault({{0.0f, 25.0f, 0.0f}, 45.0f, 45.0f, 100.0f});
 WorldViewMode worldTop({{0.0f, 25.0f, 0.0f}, 90.0f, 0.0f, 500.0f});
 WorldViewMode worldFaces({{0.0f, 20.0f, 0.0f}, 5.0f, 170.0f, 600.0f, true});
+ParticlesViewMode particlesView({{0.0f, 30.0f, 5.0f}, 18.0f, 15.0f, 95.0f});
 
 struct NamedMode {
     const char* name;
@@ -76,6 +78,7 @@ const NamedMode kModes[] = {
     {"wizard", &WizardViewMode(), "the wizard model at frame N of the harness (then blue)"},
     {"trees", &TreesViewMode(), "the island's trees and rocks with their collision spheres"},
     {"island-trees", &IslandTreesViewMode(), "the trees and rocks on the island"},
+    {"particles", &particlesView, "fire, explosions, rain and a tornado over the island"},
 };
 
 } // namespace

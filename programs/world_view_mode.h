@@ -28,7 +28,7 @@ public:
     void Update() override;
     void Render() override;
 
-private:
+protected:
     CameraSetting camera;
     CLand land;
     CSea* sea = nullptr;
