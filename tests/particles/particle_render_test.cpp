@@ -1,13 +1,20 @@
 // What the manager's drawing puts on the screen: the order of the quads, the
-// glow's two passes, the draw cap, the state it leaves, and a picture equal
-// to drawing every particle on its own.
+// glow's two passes, the draw cap, the state it leaves, a picture equal to
+// drawing every particle on its own, and no allocation in a busy frame.
 #include "app/screen.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "particles/particle_explosion.h"
+#include "particles/particle_fire.h"
+#include "particles/particle_rain.h"
+#include "particles/particle_tornado.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "support/allocation_counter.h"
 #include "support/gl_context.h"
 #include "support/particle_fixture.h"
+#include "world/land.h"
+#include "world/light_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -316,4 +323,30 @@ TEST_F(ParticleDrawing, ThePictureIsThatOfDrawingEachParticleOnItsOwn) {
     EXPECT_GT(lit, long(batched.size() / 10)); // the scene covers the picture
     // Rounding in a different order may move a pixel on an edge, no more.
     EXPECT_LT(differing, long(batched.size() / 2000)) << "worst difference " << worst;
+}
+
+TEST_F(ParticleDrawing, BusyFramesAllocateNothing) {
+    CLand land;
+    land.heightmap.CreateFlat(65, 65);
+    land.heightmap.BuildMesh(false, false, false);
+    LightManager lights;
+    particleManager.lights = &lights;
+    ParticleFire* trail = new ParticleFire(0, 20, 0, 550.0f, true);
+    new ParticleExplosion(10, 16, 0, 0.2f, 250, &land);
+    new ParticleRain(250.0f);
+    new ParticleTornado(-10, 16, 0, 70.0f);
+    // The driver builds its own code for each new state on the first frames
+    // (in C++, so it would count); after those, the frames are steady.
+    for (int frame = 0; frame < 30; ++frame) {
+        particleManager.Update();
+        DrawFrame();
+    }
+    const AllocationCount count;
+    for (int frame = 0; frame < 170; ++frame) {
+        trail->emitterPosition.x = frame * 0.5f;
+        particleManager.Update();
+        DrawFrame();
+    }
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_GT(particleManager.liveParticles, 500);
 }
