@@ -3,8 +3,12 @@
 #include "particles/particle_fire.h"
 #include "particles/particle_rain.h"
 #include "particles/particle_tornado.h"
+#include "support/bmp_fixture.h"
+#include "support/gl_context.h"
+#include "support/harness_run.h"
 #include "support/particle_fixture.h"
 #include "world/land.h"
+#include "world/light_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -91,17 +95,74 @@ TEST_F(Emission, TimedFireStopsAfterItsDurationAndEndsWithItsLastFlame) {
     EXPECT_EQ(particleManager.systemCount, 0);
 }
 
-TEST_F(Emission, ExplosionLightFadesFrom250To200Sparks) {
-    // The factor the light's colour and the ground glow follow.
+namespace {
+
+// An explosion over a loaded light map, with the duel's three lights.
+class ExplosionLight : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        particleManager.Reset();
+        speedmod = 0.0; // sparks neither move nor age: the count is the test's
+        const std::string map = ScratchPath("lightmap.bmp");
+        const std::string stamp = ScratchPath("fireLight64.bmp");
+        ASSERT_TRUE(WriteUniformBmp(map, 512, 512, 3, 60, 60, 60));
+        ASSERT_TRUE(WriteUniformBmp(stamp, 64, 64, 3, 200, 200, 200));
+        land.LoadLightMap(map.c_str());
+        land.LoadLightStamps(stamp.c_str());
+        particleManager.lights = &lights;
+    }
+    void TearDown() override {
+        particleManager.Reset();
+        GLTest::TearDown();
+    }
+
+    CLand land;
+    LightManager lights;
+};
+
+} // namespace
+
+TEST_F(ExplosionLight, FadesFrom250To200Sparks) {
+    ParticleExplosion* burst = new ParticleExplosion(0, 30, 0, 0.2f, 250, &land);
+    ASSERT_NE(burst->light, nullptr);
+    EXPECT_TRUE(burst->light->enabled);
+    EXPECT_FLOAT_EQ(burst->light->colour[0], 1.0f); // (1.0, 0.4, 0.3) when made
+    EXPECT_FLOAT_EQ(burst->light->colour[2], 0.3f);
     struct Case {
         int sparks;
         float factor;
-    } cases[] = {{300, 1.0f}, {250, 1.0f}, {240, 0.8f}, {225, 0.5f},
-                 {210, 0.2f}, {200, 0.0f}, {150, 0.0f}, {0, 0.0f}};
+        int stampLevel; // 0 brightest, 4 faintest
+    } cases[] = {{250, 1.0f, 0}, {240, 0.8f, 0}, {225, 0.5f, 2},
+                 {210, 0.2f, 3}, {200, 0.0f, 4}, {150, 0.0f, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sparks);
-        EXPECT_NEAR(ParticleExplosion::LightFactor(c.sparks), c.factor, 1e-5f);
+        while (burst->count > c.sparks) burst->RemoveParticle(0);
+        land.ClearStamps();
+        particleManager.Update();
+        EXPECT_NEAR(burst->light->colour[0], c.factor, 1e-5f);
+        EXPECT_NEAR(burst->light->colour[1], 0.4f * c.factor, 1e-5f);
+        EXPECT_NEAR(burst->light->colour[2], 0.3f * c.factor, 1e-5f);
+        ASSERT_EQ(land.lightMap.pendingCount, 1);
+        EXPECT_EQ(land.lightMap.pending[0].stamp, &land.lightMap.stamps[size_t(c.stampLevel)]);
     }
+    EXPECT_FLOAT_EQ(ParticleExplosion::LightFactor(300), 1.0f);
+
+    // Its last spark gone, it is deleted and gives its light back.
+    Light* light = burst->light;
+    while (burst->count > 0) burst->RemoveParticle(0);
+    particleManager.Update();
+    EXPECT_EQ(particleManager.systemCount, 0);
+    EXPECT_FALSE(light->enabled);
+}
+
+TEST_F(ExplosionLight, QuietDustHasNoLightAndNoGlow) {
+    const Colour4 dust = {0.6f, 0.6f, 0.2f, 0.5f};
+    ParticleExplosion* burst = new ParticleExplosion(0, 30, 0, 0.4f, 250, &land, dust, true);
+    EXPECT_EQ(burst->light, nullptr);
+    for (const Light& light : lights.lights) EXPECT_FALSE(light.enabled);
+    particleManager.Update();
+    EXPECT_EQ(land.lightMap.pendingCount, 0);
 }
 
 TEST_F(Emission, ExplosionSparksSlideOnTheGround) {
