@@ -4,16 +4,16 @@
 #include "world/land.h"
 #include "world/light_manager.h"
 
-ParticleExplosion::ParticleExplosion(float x, float y, float z, float speed, int count,
+ParticleExplosion::ParticleExplosion(float x, float y, float z, float speed, int sparks,
                                      CLand* terrain_)
     : terrain(terrain_), centre{x, y, z}, sparksType(speed, true) {
-    Burst(count, nullptr);
+    Burst(sparks, nullptr);
 }
 
-ParticleExplosion::ParticleExplosion(float x, float y, float z, float speed, int count,
+ParticleExplosion::ParticleExplosion(float x, float y, float z, float speed, int sparks,
                                      CLand* terrain_, const Colour4& colour, bool quiet_)
     : terrain(terrain_), centre{x, y, z}, quiet(quiet_), sparksType(speed, true) {
-    Burst(count, &colour);
+    Burst(sparks, &colour);
 }
 
 void ParticleExplosion::Burst(int sparks, const Colour4* colour) {

@@ -14,9 +14,9 @@ class LightManager;
 class ParticleExplosion : public ParticleSystem {
 public:
     // Orange additive sparks with a light.
-    ParticleExplosion(float x, float y, float z, float speed, int count, CLand* terrain);
+    ParticleExplosion(float x, float y, float z, float speed, int sparks, CLand* terrain);
     // Sparks of the given colour; quiet ones are alpha-blended and unlit.
-    ParticleExplosion(float x, float y, float z, float speed, int count, CLand* terrain,
+    ParticleExplosion(float x, float y, float z, float speed, int sparks, CLand* terrain,
                       const Colour4& colour, bool quiet);
     ~ParticleExplosion() override;
 

@@ -102,8 +102,6 @@ void ParticleManager::DeleteWaiting() {
 }
 
 void ParticleManager::Clear() {
-    // A destructor may look at the table (through the live count), so each
-    // system leaves it before it is deleted.
     while (systemCount > 0) {
         ParticleSystem* s = systems[--systemCount];
         systems[systemCount] = nullptr;
