@@ -14,3 +14,5 @@ bool WriteFont(const std::string& dataDir);
 bool WriteIntroPictures(const std::string& dataDir);
 bool WriteWizardModel(const std::string& dataDir);
 bool WriteTreesModel(const std::string& dataDir);
+bool WriteSoundEffects(const std::string& dataDir);
+bool WriteTune(const std::string& dataDir);

@@ -25,6 +25,8 @@ const Step kSteps[] = {
     {"intro", WriteIntroPictures},
     {"wizard", WriteWizardModel},
     {"trees", WriteTreesModel},
+    {"sounds", WriteSoundEffects},
+    {"music", WriteTune},
 };
 // clang-format on
 
