@@ -1,16 +1,17 @@
 #include "app/main_loop.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "app/screen.h"
 #include "app/user_options.h"
 #include "frontend/font.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
+#include "math/frame_time.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/texture.h"
 #include "platform/clock.h"
+#include "platform/error_box.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -19,8 +20,6 @@
 
 #include <cstdlib>
 #include <ctime>
-
-double speedmod = 1.0;
 
 namespace {
 bool quitFlag = false;
@@ -35,6 +34,12 @@ void PressButton(int button, bool down) {
         state.pressed = 1;
     else
         state.released = 1;
+}
+
+// Draws and shows a frame without a game step: a pause's picture, an echo.
+void PresentOneFrame() {
+    screen.Render();
+    PresentFrame();
 }
 
 int RunLoop() {
@@ -96,10 +101,10 @@ void RunFrame() {
 
 void ComputeFrameTime() {
     currentFrameMark = ClockCounter();
-    if (speedmod > 0.0)
-        speedmod = double(currentFrameMark - lastFrameMark) / double(ClockFrequency()) * 100.0;
+    if (speedmod() > 0.0)
+        SetSpeedmod(double(currentFrameMark - lastFrameMark) / double(ClockFrequency()) * 100.0);
     else
-        speedmod = 0.001;
+        SetSpeedmod(0.001);
     lastFrameMark = ClockCounter();
 }
 
@@ -113,9 +118,16 @@ void RequestQuit() {
 }
 
 int WaitForKey() {
-    screen.Render();
-    PresentFrame();
+    PresentOneFrame();
     return ReadKey();
+}
+
+void InstallBlockingReadHooks() {
+    BlockingReadHooks hooks;
+    // However long the wait, the next frame measures 0.001 (ComputeFrameTime).
+    hooks.waitBegins = [] { SetSpeedmod(0.0); };
+    hooks.showFrame = PresentOneFrame;
+    SetBlockingReadHooks(hooks);
 }
 
 int RunGame(const LaunchOptions& options) {
@@ -157,6 +169,7 @@ int RunGame(const LaunchOptions& options) {
     CreateSharedQuadric();
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
+    InstallBlockingReadHooks();
     ReadExtensions();
     LoadExtensions();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");

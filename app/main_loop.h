@@ -4,9 +4,6 @@
 
 struct Event;
 
-// The previous frame's duration in hundredths of a second; 1.0 at start.
-extern double speedmod;
-
 struct LaunchOptions {
     bool windowed = false;     // start in a 640 x 480 window instead of full screen
     bool hiddenWindow = false; // draw without showing the window (tests)
@@ -21,7 +18,7 @@ int RunGame(const LaunchOptions& options);
 void HandleWindowEvent(const Event& event);
 // One frame: keyboard, game step, render, present, mouse.
 void RunFrame();
-// Measures the frame that just ran into speedmod.
+// Measures the frame that just ran into speedmod (math/frame_time.h).
 void ComputeFrameTime();
 // Both frame marks from the clock now, as start-up takes them.
 void ResetFrameMarks();
@@ -30,3 +27,7 @@ void ResetFrameMarks();
 int WaitForKey();
 // Ends the loop at the top of its next turn (the main menu's QUIT).
 void RequestQuit();
+// Gives the keyboard's blocking reads the loop's side of a wait: the frame
+// after it is timed as a tiny one, and each echo presents a frame. Start-up
+// does this; tests of reads outside the loop do it too.
+void InstallBlockingReadHooks();

@@ -1,12 +1,12 @@
 #include "app/screen.h"
 
-#include "app/error_box.h"
-#include "app/main_loop.h"
 #include "app/render_state.h"
 #include "frontend/console.h"
 #include "game/game_mode.h"
+#include "math/frame_time.h"
 #include "math/vector.h"
 #include "media/mouse.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 #include <cmath>
@@ -58,7 +58,7 @@ void OrbitalCamera::GetViewDirection(Vector3& direction) {
 
 void Screen::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pulsePhase = float(pulsePhase + speedmod * 0.05);
+    pulsePhase = float(pulsePhase + speedmod() * 0.05);
     if (pulsePhase > 6.283185307f) pulsePhase = -12.566371f;
     pulse = (std::sin(pulsePhase) + 1.0f) * 0.5f;
     glViewport(0, 0, width, height);

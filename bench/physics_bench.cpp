@@ -1,7 +1,7 @@
 // The cost of one physics step with the duel's own bodies and with a full pool.
 #include "physics/physics_system.h"
 
-#include "app/main_loop.h"
+#include "math/frame_time.h"
 #include "world/island_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void Drive(PhysicsSystem& world) {
 }
 
 void StepBench(benchmark::State& state) {
-    speedmod = 1.0;
+    SetSpeedmod(1.0);
     const int bodies = int(state.range(0));
     auto world = std::make_unique<PhysicsSystem>();
     BuildWorld(*world, bodies - 12);

@@ -1,9 +1,9 @@
 // The game font: loading the glyph grid and drawing glyphs as textured quads.
 #include "frontend/font.h"
 
-#include "app/error_box.h"
 #include "app/screen.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 

@@ -3,8 +3,8 @@
 // anything is allocated or read.
 #include "media/image.h"
 
-#include "app/error_box.h"
 #include "media/jpeg_decoder.h"
+#include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 

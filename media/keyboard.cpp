@@ -3,11 +3,8 @@
 // way the game's frame and text entry expect.
 #include "media/keyboard.h"
 
-#include "app/main_loop.h"
-#include "app/screen.h"
-#include "frontend/console.h"
+#include "media/console_text.h"
 #include "platform/events.h"
-#include "platform/window.h"
 
 #include <cstring>
 
@@ -23,6 +20,7 @@ InputDevice devices[3]; // indexed by InputDeviceKind; slot 0 is unused
 uint8_t keyState[256];
 uint8_t prevKeyState[256];
 char layoutText[256];
+BlockingReadHooks loopHooks;
 
 constexpr uint32_t kOneKey = 0xFFFFFFFF;
 constexpr int kBatchSize = 100;
@@ -74,8 +72,7 @@ HRESULT Flush() {
 }
 
 void PresentEcho() {
-    screen.Render();
-    PresentFrame();
+    if (loopHooks.showFrame) loopHooks.showFrame();
 }
 
 int32_t EndTextEntry(int32_t result) {
@@ -153,10 +150,14 @@ char ScanCodeToAscii(int scanCode) {
     return layoutText[scanCode];
 }
 
+void SetBlockingReadHooks(const BlockingReadHooks& hooks) {
+    loopHooks = hooks;
+}
+
 int32_t ReadKeyText(char* buffer, uint32_t maxLength) {
     bool echo = maxLength != kOneKey;
     uint32_t limit = echo ? maxLength : 1;
-    speedmod = 0.0;
+    if (loopHooks.waitBegins) loopHooks.waitBegins();
     ReleaseInputDevice(DEVICE_KEYBOARD);
     CreateInputDevice(DEVICE_KEYBOARD_BUFFERED);
 

@@ -75,12 +75,21 @@ bool KeyPressed(int scanCode);
 // entry, with the Shift and Caps Lock state of that moment; 0 for none.
 char ScanCodeToAscii(int scanCode);
 
+// What a blocking read needs from the frame loop, which sits above the
+// keyboard and installs them at start-up. A hook left null is skipped.
+struct BlockingReadHooks {
+    // The wait is not a frame: the loop times the frame after it as a tiny one.
+    void (*waitBegins)() = nullptr;
+    // Draws and presents one frame, so that echoed text shows at once.
+    void (*showFrame)() = nullptr;
+};
+void SetBlockingReadHooks(const BlockingReadHooks& hooks);
+
 // Blocks until Enter, Escape or `maxLength` characters; `buffer` holds
 // maxLength + 1 bytes. Returns the length, -1 on Escape (also when the window
 // is closed meanwhile; the close stays queued) or -2 on a device error.
 // A maxLength of 0xFFFFFFFF reads one key without echo; otherwise every
-// character is echoed into the text console. The wait is not a frame:
-// speedmod is set to 0.
+// character is echoed into the text console and shown with a frame.
 int32_t ReadKeyText(char* buffer, uint32_t maxLength);
 // One printable key (its character), Enter (0) or Escape (-1); other keys
 // do not end the wait.

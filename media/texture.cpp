@@ -1,9 +1,9 @@
 // The texture table, its loaders and the enabled-target cache.
 #include "media/texture.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "media/image.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 #include <cctype>
@@ -54,8 +54,7 @@ void UploadLevels(GLenum face, const CImage& image, bool mipmaps) {
 }
 
 // Reads one image with the type's loader, from the stream when there is one.
-bool LoadImage(CImage& image, const char* name, int type, FILE* stream,
-               long long streamSize = -1) {
+bool LoadImage(CImage& image, const char* name, int type, FILE* stream, long long streamSize = -1) {
     switch (type) {
     case kImageRaw:
         return stream ? image.loadRAWEmbedded(stream, streamSize) : image.LoadRAW(name);

@@ -2,9 +2,9 @@
 // so a malformed model neither half-loads nor uses up the texture table.
 #include "models/b3d.h"
 
-#include "app/error_box.h"
 #include "media/texture.h"
 #include "models/model_io_local.h"
+#include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 

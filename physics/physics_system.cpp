@@ -2,9 +2,9 @@
 // order, and up to two passes of sliding.
 #include "physics/physics_system.h"
 
-#include "app/error_box.h"
-#include "app/main_loop.h"
 #include "app/render_state.h"
+#include "math/frame_time.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 #include <cmath>
@@ -177,17 +177,17 @@ void PhysicsSystem::Step() {
 
 void PhysicsSystem::Integrate() {
     // Near-zero frames are not damped.
-    const bool damped = speedmod > 0.01;
+    const bool damped = speedmod() > 0.01;
     for (int i = 0; i < count; i++) {
         PhysicsObject& body = objects[i];
         if (IsZero(body.velocity)) continue;
-        const float k = damped ? float(std::pow(double(body.damping), speedmod)) : 1.0f;
+        const float k = damped ? float(std::pow(double(body.damping), speedmod())) : 1.0f;
         body.velocity = Scale(body.velocity, k);
         // A component of 10 or more per centisecond is not applied: the body
         // keeps its place for this step and is only slowed down.
         if (std::fabs(body.velocity.x) < 10 && std::fabs(body.velocity.y) < 10 &&
             std::fabs(body.velocity.z) < 10)
-            body.nextPosition = Add(body.nextPosition, Scale(body.velocity, float(speedmod)));
+            body.nextPosition = Add(body.nextPosition, Scale(body.velocity, float(speedmod())));
     }
 }
 
@@ -304,11 +304,11 @@ void PhysicsSystem::ResolveContact(const PhysicsContact& contact) {
     // Both at rest gives 0/0: neither slides.
     if (fa >= 0) {
         a.hasSlide = true;
-        a.slide = Scale(s, fa * float(speedmod));
+        a.slide = Scale(s, fa * float(speedmod()));
     }
     if (fb >= 0) {
         b.hasSlide = true;
-        b.slide = Scale(s, -fb * float(speedmod));
+        b.slide = Scale(s, -fb * float(speedmod()));
     }
     for (PhysicsObject* body : {&a, &b}) {
         body->displacement = {0, 0, 0};

@@ -3,8 +3,8 @@
 
 #include "app/render_state.h"
 #include "app/screen.h"
-#include "frontend/console.h"
 #include "game/game_mode.h"
+#include "media/console_text.h"
 #include "platform/gl.h"
 #include "programs/particles_view_mode.h"
 #include "programs/world_view_mode.h"

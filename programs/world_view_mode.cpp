@@ -3,11 +3,11 @@
 // behind its wizards and trees.
 #include "programs/world_view_mode.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "app/screen.h"
 #include "math/trig_table.h"
 #include "media/image.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 #include "world/sea.h"
 #include "world/skybox.h"

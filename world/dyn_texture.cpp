@@ -3,8 +3,8 @@
 // marks cost only their own rectangles.
 #include "world/dyn_texture.h"
 
-#include "app/error_box.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 namespace {

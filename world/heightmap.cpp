@@ -2,10 +2,10 @@
 // positions, not the samples, so the sea's moving surface answers queries.
 #include "world/heightmap.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 #include <cmath>

@@ -3,10 +3,10 @@
 // (x / 400 + 0.5, 0.5 - z / 400), t counted from the first stored row.
 #include "world/land.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 
 #include <cmath>

@@ -3,12 +3,12 @@
 // and no square roots per vertex.
 #include "world/sea.h"
 
-#include "app/error_box.h"
-#include "app/main_loop.h"
 #include "app/screen.h"
+#include "math/frame_time.h"
 #include "math/trig_table.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/gl.h"
 #include "world/skybox.h"
 
@@ -198,14 +198,14 @@ void CSea::Animate() {
     if (!IsBuilt()) return;
     if (levelProgress < 1.0f) {
         const float before = 1.0f - std::cos(levelProgress * 3.141f) * levelDelta * 0.5f;
-        levelProgress += float(speedmod * 0.005);
+        levelProgress += float(speedmod() * 0.005);
         const float after = 1.0f - std::cos(levelProgress * 3.141f) * levelDelta * 0.5f;
         level += after - before;
         MovePatchesTo(level);
         if (levelProgress >= 1.0f) level = targetLevel;
     }
     const float swing = waveAmplitude + 0.2f;
-    const float step = float(waveAmplitude * speedmod * 0.03);
+    const float step = float(waveAmplitude * speedmod() * 0.03);
     float* positions = arrays->positions;
     float* colours = arrays->colours;
     for (int r = 0; r < kGrid; ++r) {

@@ -2,10 +2,10 @@
 // is drawn after it covers it.
 #include "world/skybox.h"
 
-#include "app/error_box.h"
 #include "app/render_state.h"
 #include "app/screen.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 

@@ -2,6 +2,7 @@
 // what a game mode sees frame by frame.
 #include "app/main_loop.h"
 #include "game/game_mode.h"
+#include "math/frame_time.h"
 #include "media/mouse.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -23,7 +24,9 @@ struct Seen {
 
 class RecordingMode : public gameMode {
 public:
-    void Update() override { frames.push_back({speedmod, Mouse.buttons[kMouseLeft], Mouse.wheel}); }
+    void Update() override {
+        frames.push_back({speedmod(), Mouse.buttons[kMouseLeft], Mouse.wheel});
+    }
     void Enter() override { ++entered; }
     std::vector<Seen> frames;
     int entered = 0;
@@ -61,32 +64,32 @@ TEST(FrameLoop, FixedClockGivesOneHundredthPerFrame) {
 
 TEST(FrameTime, ZeroTicksAndBlockingReadsGiveATinyStep) {
     UseFixedStepClock(10000);
-    speedmod = 1.0;
+    SetSpeedmod(1.0);
     ResetFrameMarks();
     AdvanceFixedClock();
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 1.0);
+    EXPECT_DOUBLE_EQ(speedmod(), 1.0);
 
     SetFixedClockStep(25000);
     AdvanceFixedClock();
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 2.5);
+    EXPECT_DOUBLE_EQ(speedmod(), 2.5);
 
     // No tick passed: this frame measures 0, the next one 0.001.
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 0.0);
+    EXPECT_DOUBLE_EQ(speedmod(), 0.0);
     AdvanceFixedClock();
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 0.001);
+    EXPECT_DOUBLE_EQ(speedmod(), 0.001);
 
     // A blocking read resets speedmod: however long the wait, 0.001.
-    speedmod = 0.0;
+    SetSpeedmod(0.0);
     for (int i = 0; i < 1000; ++i) AdvanceFixedClock();
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 0.001);
+    EXPECT_DOUBLE_EQ(speedmod(), 0.001);
     AdvanceFixedClock();
     ComputeFrameTime();
-    EXPECT_DOUBLE_EQ(speedmod, 2.5);
+    EXPECT_DOUBLE_EQ(speedmod(), 2.5);
 }
 
 TEST(EventQueue, AFloodOfMouseEventsNeitherHidesAKeyNorTheClose) {

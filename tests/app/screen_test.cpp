@@ -1,10 +1,10 @@
 // The screen, its camera and the shared render state, drawn for real.
-#include "app/error_box.h"
-#include "app/main_loop.h"
 #include "app/render_state.h"
 #include "app/screen.h"
+#include "math/frame_time.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "platform/error_box.h"
 #include "support/gl_context.h"
 
 #include <cmath>
@@ -40,7 +40,7 @@ TEST_F(ScreenTest, FadeDarkensOrBrightensTheWholePicture) {
 }
 
 TEST_F(ScreenTest, FrameRenderDrawsTheFadeOverlayOnlyWhenSet) {
-    speedmod = 1.0;
+    SetSpeedmod(1.0);
     screen.fade = 0.0f;
     screen.Render();
     EXPECT_EQ(Pixel(10, 10)[0], 0);
@@ -113,7 +113,7 @@ TEST_F(ScreenTest, AfterAShadedRectTheNextTexturesStillShow) {
 TEST_F(ScreenTest, PulseStartsAtHalfAndJumpsBackAfterAFullTurn) {
     screen.ResetPulse();
     EXPECT_EQ(screen.pulse, 0.0f);
-    speedmod = 1.0;
+    SetSpeedmod(1.0);
     screen.Render();
     EXPECT_NEAR(screen.pulse, (std::sin(0.05) + 1) / 2, 1e-6);
     // 2 pi / 0.05 is about 126 frames; the phase then restarts at -4 pi.

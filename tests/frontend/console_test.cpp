@@ -2,6 +2,7 @@
 #include "frontend/console.h"
 #include "frontend/console_local.h"
 #include "frontend/font.h"
+#include "media/console_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-// The keyboard through scripted events: the per-frame state in the real frame
-// loop, and blocking key and text reads.
-#include "app/main_loop.h"
-#include "frontend/console.h"
-#include "game/game_mode.h"
+// The keyboard through scripted events: blocking key and text reads. The
+// per-frame state in the real frame loop is tests/app/keyboard_loop_test.cpp.
+#include "math/frame_time.h"
+#include "media/console_text.h"
 #include "media/keyboard.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -42,70 +41,10 @@ void StartKeyboard() {
     UseScriptedEvents();
     ASSERT_TRUE(InitDirectInput());
     ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
+    UseFrameLoopForBlockingReads();
 }
-
-struct KeySeen {
-    bool down, pressed;
-    double speedmod;
-    int waited;
-};
-
-// Records the A key each frame; in frame `waitFrame` it pauses for a key.
-class KeyMode : public gameMode {
-public:
-    void Update() override {
-        int waited = -100;
-        if (int(frames.size()) == waitFrame) waited = WaitForKey();
-        frames.push_back({KeyDown(DIK_A), KeyPressed(DIK_A), speedmod, waited});
-    }
-    std::vector<KeySeen> frames;
-    int waitFrame = -1;
-};
 
 } // namespace
-
-TEST(Keyboard, HeldKeyIsPressedInItsFirstFrameOnlyAndFollowsTheFocus) {
-    KeyMode mode;
-    ScheduleAt(1, EventKind::KeyDown, DIK_A);
-    ScheduleAt(4, EventKind::KeyUp, DIK_A);
-    // Pressed while the window is in the background: unseen until the focus
-    // comes back, and then it went down in that frame.
-    ScheduleAt(5, EventKind::Activate, 0);
-    ScheduleAt(6, EventKind::KeyDown, DIK_A);
-    ScheduleAt(8, EventKind::Activate, 1);
-    ASSERT_EQ(RunScriptedGame(mode, 10), 0);
-    ASSERT_EQ(mode.frames.size(), 10u);
-    const bool down[] = {0, 1, 1, 1, 0, 0, 0, 0, 1, 1};
-    const bool pressed[] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(mode.frames[i].down, down[i]) << "frame " << i;
-        EXPECT_EQ(mode.frames[i].pressed, pressed[i]) << "frame " << i;
-    }
-}
-
-TEST(Keyboard, PauseWaitsForAKeyAndTheNextFrameIsTiny) {
-    KeyMode mode;
-    mode.waitFrame = 2;
-    // Frames 0 and 1 and the pause's own picture are presented before the
-    // wait starts; keys from frame 4 on reach it.
-    ScheduleAt(4, EventKind::KeyDown, DIK_UP);
-    ScheduleAt(4, EventKind::KeyDown, DIK_A);
-    ASSERT_EQ(RunScriptedGame(mode, 6), 0);
-    ASSERT_GE(mode.frames.size(), 4u);
-    EXPECT_EQ(mode.frames[2].waited, 'a');
-    EXPECT_DOUBLE_EQ(mode.frames[3].speedmod, 0.001);
-    // The key that ended the wait is still held: it went down this frame.
-    EXPECT_TRUE(mode.frames[3].pressed);
-}
-
-TEST(Keyboard, ClosingTheWindowEndsAPauseAndTheGame) {
-    KeyMode mode;
-    mode.waitFrame = 1;
-    ScheduleAt(3, EventKind::Close);
-    ASSERT_EQ(RunScriptedGame(mode, 100), 0);
-    ASSERT_EQ(mode.frames.size(), 2u); // the paused frame finishes, then the loop ends
-    EXPECT_EQ(mode.frames[1].waited, -1);
-}
 
 TEST(Keyboard, ReadKeyEndsOnlyOnAPrintableKeyEnterOrEscape) {
     StartKeyboard();
@@ -123,8 +62,8 @@ TEST(Keyboard, ReadKeyEndsOnlyOnAPrintableKeyEnterOrEscape) {
         Type(c.keys);
         EXPECT_EQ(ReadKey(), c.result) << "after " << c.keys.size() << " keys";
         NextTyping();
-        EXPECT_DOUBLE_EQ(speedmod, 0.0);
-        speedmod = 1.0;
+        EXPECT_DOUBLE_EQ(speedmod(), 0.0);
+        SetSpeedmod(1.0);
     }
     // The immediate keyboard is back after every read.
     EXPECT_EQ(ReadKeyboard(), 0);

@@ -1,7 +1,7 @@
 // The sphere world: pool and handles, integration, swept contacts, sliding.
 #include "physics/physics_system.h"
 
-#include "app/main_loop.h"
+#include "math/frame_time.h"
 #include "platform/message_box.h"
 #include "world/island_layout.h"
 
@@ -59,7 +59,7 @@ float Clearance(const PhysicsObject& a, const PhysicsObject& b) {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { speedmod = 1.0; }
+    void SetUp() override { SetSpeedmod(1.0); }
     std::unique_ptr<PhysicsSystem> system = std::make_unique<PhysicsSystem>();
 };
 
@@ -164,7 +164,7 @@ TEST_F(PhysicsTest, IntegrationDampsThenMovesOnlyBelowTen) {
     };
     for (const Case& c : cases) {
         PhysicsSystem world;
-        speedmod = c.speedmod;
+        SetSpeedmod(c.speedmod);
         PhysicsObject* body = world.AddObject(0, 0, 0, 1).Object();
         body->velocity = c.velocity;
         world.Step();

@@ -24,3 +24,7 @@ int RunScriptedGame(gameMode& mode, int frames) {
     options.fixedSeed = true;
     return RunGame(options);
 }
+
+void UseFrameLoopForBlockingReads() {
+    InstallBlockingReadHooks();
+}

@@ -11,3 +11,6 @@ class gameMode;
 void ScheduleAt(int frame, EventKind kind, int code = 0);
 // Runs `frames` frames of `mode`; returns the game's exit code.
 int RunScriptedGame(gameMode& mode, int frames);
+// Blocking key reads outside the frame loop get the loop's side of a wait,
+// as start-up gives it them: the wait zeroes speedmod, an echo presents a frame.
+void UseFrameLoopForBlockingReads();

@@ -1,16 +1,16 @@
 // The sea: its patch tree and culling, the level easing, the waves and
 // shallows, the normal table, its maps and its drawing.
-#include "app/main_loop.h"
 #include "app/screen.h"
+#include "math/frame_time.h"
 #include "math/trig_table.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "support/bmp_fixture.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
-#include "support/bmp_fixture.h"
 #include "world/sea.h"
 #include "world/skybox.h"
 
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         SetMessageBoxesLogOnly(true);
         BuildTrigTables();
-        speedmod = 1.0;
+        SetSpeedmod(1.0);
         sea = std::make_unique<CSea>(82);
     }
     float Y(int row, int column) const {
@@ -170,7 +170,7 @@ TEST_F(SeaTest, PhasesWrapAtSixPointTwoSix) {
     EXPECT_NEAR(Phase(5, 3), 0.03f, 1e-6f);
     // However long a frame, the phase stays on the sine table.
     sea->SetWaveAmplitude(1.0f);
-    speedmod = 100000.0;
+    SetSpeedmod(100000.0);
     sea->Cull(Box(-5000, 5000, -5000, 5000));
     sea->Animate();
     for (float p : sea->wavePhase) ASSERT_TRUE(p >= 0.0f && p <= 6.26f) << p;
@@ -292,7 +292,7 @@ using SeaGL = GLTest;
 
 TEST_F(SeaGL, DrawsTranslucentWaterAndRestoresTheState) {
     BuildTrigTables();
-    speedmod = 1.0;
+    SetSpeedmod(1.0);
     const std::string image = ScratchPath("skydome.bmp");
     ASSERT_TRUE(WriteUniformBmp(image, 16, 16, 3, 0, 0, 200));
     CImage dome;
