@@ -2,12 +2,12 @@
 // the float-to-count conversions their emission needs.
 #pragma once
 
-#include "app/main_loop.h"
+#include "math/frame_time.h"
 
 #include <cmath>
 
 inline double FrameTime() {
-    return speedmod;
+    return speedmod();
 }
 
 // Far above any array a system makes; keeps every conversion defined.

@@ -2,6 +2,7 @@
 // glow's two passes, the draw cap, the state it leaves, a picture equal to
 // drawing every particle on its own, and no allocation in a busy frame.
 #include "app/screen.h"
+#include "math/frame_time.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "particles/particle_explosion.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         particleManager.Reset();
-        speedmod = 1.0;
+        SetSpeedmod(1.0);
         OrbitalCamera& camera = screen.camera;
         camera.target = {0.0f, 0.0f, 0.0f};
         camera.distance = 100.0f;

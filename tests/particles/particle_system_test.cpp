@@ -41,7 +41,7 @@ TEST_F(Emission, FireEmitsWholePeriodsAndCarriesTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        speedmod = c.frame;
+        SetSpeedmod(c.frame);
         ParticleFire* fire = new ParticleFire(1, 2, 3, c.rate, true);
         EXPECT_EQ(fire->capacity, int(c.rate + 2.0f));
         particleManager.Update();
@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         particleManager.Reset();
-        speedmod = 0.0; // sparks neither move nor age: the count is the test's
+        SetSpeedmod(0.0); // sparks neither move nor age: the count is the test's
         const std::string map = ScratchPath("lightmap.bmp");
         const std::string stamp = ScratchPath("fireLight64.bmp");
         ASSERT_TRUE(WriteUniformBmp(map, 512, 512, 3, 60, 60, 60));
@@ -179,7 +179,7 @@ TEST_F(Emission, ExplosionSparksSlideOnTheGround) {
     above.position.y = ground + 1.5f;
     burst->AddParticle(sunk);
     burst->AddParticle(above);
-    speedmod = 0.0; // only the ground rule moves them
+    SetSpeedmod(0.0); // only the ground rule moves them
     particleManager.Update();
     const Particle& a = burst->particles[0];
     EXPECT_FLOAT_EQ(a.position.y, ground + 1.0f);
@@ -275,7 +275,7 @@ TEST_F(Manager, DeadParticlesAreSwapRemovedAndTheMovedOneWaitsAFrame) {
     ScriptedSystem* system = new ScriptedSystem(8);
     const float lives[] = {-1.0f, 1.0f, -1.0f, 1.0f, -1.0f}; // A to E
     for (int i = 0; i < 5; ++i) system->AddParticle(ParticleAt({float(i), 0, 0}, lives[i]));
-    speedmod = 0.0;
+    SetSpeedmod(0.0);
     particleManager.Update();
     // A's place took E (dead, looked at next frame); C's took D.
     ASSERT_EQ(system->count, 3);

@@ -2,7 +2,7 @@
 // and a bare system whose end the test decides.
 #pragma once
 
-#include "app/main_loop.h"
+#include "math/frame_time.h"
 #include "particles/particle_manager.h"
 #include "particles/particle_system.h"
 
@@ -12,7 +12,7 @@ class ParticleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         particleManager.Reset();
-        speedmod = 1.0;
+        SetSpeedmod(1.0);
     }
     void TearDown() override { particleManager.Reset(); }
 };
