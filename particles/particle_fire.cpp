@@ -9,7 +9,7 @@ ParticleFire::ParticleFire(float x, float y, float z, float rate_, bool preAge_)
 
 void ParticleFire::update() {
     if (!emitting) return;
-    const double frame = FrameTime();
+    const double frame = speedmod();
     accumulator += float(frame / 100.0);
     const float period = 1.0f / rate;
     const int n = EmissionCount(accumulator / period);

@@ -30,7 +30,7 @@ Particle ParticleRain::MakeDrop() {
 
 void ParticleRain::update() {
     if (emitting) {
-        accumulator += float(FrameTime() / 100.0);
+        accumulator += float(speedmod() / 100.0);
         const int n = EmissionCount(accumulator * rate);
         float t = 0.0f;
         for (int i = 0; i < n; ++i) {

@@ -35,7 +35,7 @@ void ParticleSystem::RemoveParticle(int index) {
 }
 
 void ParticleSystem::UpdateParticles() {
-    const float dt = float(FrameTime());
+    const float dt = float(speedmod());
     for (int i = 0; i < count; ++i) particles[i].Update(dt);
     update();
 }

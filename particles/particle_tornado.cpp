@@ -35,7 +35,7 @@ Particle ParticleTornado::MakePuff() const {
 
 void ParticleTornado::update() {
     if (!emitting) return;
-    const double frame = FrameTime();
+    const double frame = speedmod();
     accumulator += frame / 100.0;
     const double period = 1.0 / rate;
     const int n = period < 0.001 ? 0 : EmissionCount(accumulator / period);

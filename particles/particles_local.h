@@ -6,10 +6,6 @@
 
 #include <cmath>
 
-inline double FrameTime() {
-    return speedmod();
-}
-
 // Far above any array a system makes; keeps every conversion defined.
 constexpr double kMostParticles = 1 << 20;
 
