@@ -1,7 +1,8 @@
-// Hashed lattice noise: no random-number generator state, so each step of
-// the generator can sample it in any order.
+// Hashed lattice noise, which has no state, so each step of the generator
+// can sample it in any order; and a seeded sequence for the sound effects.
 #include "tools/noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,4 +91,32 @@ float FractalNoise3(float x, float y, float z, int octaves, uint32_t seed) {
         amplitude *= 0.5f;
     }
     return sum / total * 1.6f;
+}
+
+NoiseSource::NoiseSource(uint32_t seed) {
+    // SplitMix64 spreads a small seed over the whole state; xorshift must not start at 0.
+    uint64_t z = uint64_t(seed) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    state = (z ^ (z >> 31)) | 1u;
+}
+
+uint32_t NoiseSource::Next() {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return uint32_t((state * 0x2545F4914F6CDD1Dull) >> 32);
+}
+
+float NoiseSource::Uniform() {
+    return float(Next() >> 8) * (1.0f / 16777216.0f);
+}
+
+float NoiseSource::Bipolar() {
+    return 2.0f * Uniform() - 1.0f;
+}
+
+LoopNoise::LoopNoise(size_t frames, uint32_t seed) : table(std::max<size_t>(frames, 1)) {
+    NoiseSource noise(seed);
+    for (float& v : table) v = noise.Bipolar();
 }

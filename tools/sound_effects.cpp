@@ -3,8 +3,9 @@
 // low swept tones for the booms. Rain, wind and bubbles are loops; the rest
 // are one-shots that start and end at silence.
 #include "tools/asset_steps.h"
+#include "tools/filters.h"
 #include "tools/noise.h"
-#include "tools/synth.h"
+#include "tools/stereo_sound.h"
 #include "tools/wav_file.h"
 
 #include <algorithm>

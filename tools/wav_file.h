@@ -2,7 +2,7 @@
 // "data" chunks, 16-bit PCM, two channels at the game's mixing rate.
 #pragma once
 
-#include "tools/synth.h"
+#include "tools/stereo_sound.h"
 
 #include <cstdint>
 #include <string>

@@ -1,64 +1,13 @@
-// Building blocks of the generator's sound effects: a seeded noise source,
-// filters whose settings may change on every sample, the stereo buffer an
-// effect is mixed in, and the level finishing every effect shares.
+// The stereo buffer a sound effect is mixed in, the making of seamless
+// loops, and the level finishing every effect shares.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 // The game mixes at this rate and reads every effect as if it were at it.
 constexpr int kSoundRate = 22050;
 constexpr float kTwoPi = 6.28318530718f;
-
-// The same numbers on every run and machine (std::rand and the standard
-// distributions promise neither).
-class NoiseSource {
-public:
-    explicit NoiseSource(uint32_t seed);
-    uint32_t Next();
-    float Uniform(); // [0, 1)
-    float Bipolar(); // [-1, 1)
-    float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-
-private:
-    uint64_t state;
-};
-
-// White noise in, noise falling 3 dB an octave out (about as loud).
-class PinkFilter {
-public:
-    float Process(float white);
-
-private:
-    float b[7] = {};
-};
-
-// Second-order filter (the cookbook shapes); the Set calls keep the state,
-// so a sweep may change the settings on every sample.
-class Biquad {
-public:
-    void SetLowPass(float hz, float q);
-    void SetHighPass(float hz, float q);
-    // Unit gain at the centre, whatever q.
-    void SetBandPass(float hz, float q);
-    float Process(float x);
-
-private:
-    void Set(float b0, float b1, float b2, float a0, float a1, float a2);
-    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    float z1 = 0.0f, z2 = 0.0f;
-};
-
-// First-order low pass, for smoothing envelopes and gentle tone shaping.
-class OnePole {
-public:
-    void SetLowPass(float hz);
-    float Process(float x);
-
-private:
-    float k = 1.0f, y = 0.0f;
-};
 
 struct StereoSound {
     std::vector<float> left, right;
@@ -77,17 +26,6 @@ struct StereoSound {
 inline float SecondsOf(size_t frame) {
     return float(frame) / kSoundRate;
 }
-
-// Noise on a loop: a fixed table read round and round, so whatever is made
-// from it repeats exactly with the loop's length.
-class LoopNoise {
-public:
-    LoopNoise(size_t frames, uint32_t seed);
-    float At(size_t frame) const { return table[frame % table.size()]; }
-
-private:
-    std::vector<float> table;
-};
 
 // Makes a loop of the given length from a per-frame process. The process runs
 // for two lengths with frame indices 0, 1, ... and the second length is kept:
