@@ -23,8 +23,8 @@ done
 
 fluidsynth -ni -q -g 0.5 -r 22050 -F "$out/wizard3.wav" "$soundfont" "$data/music/wizard3.mid" \
   >/dev/null
-sox "$out/wizard3.wav" -n trim 0 60 spectrogram -x 1800 -y 513 -z 80 -t "wizard3.mid, first minute" \
+sox "$out/wizard3.wav" -n trim 0 60 gain -n -1 spectrogram -x 1800 -y 513 -z 80 -t "wizard3.mid, first minute" \
   -o "$out/wizard3.png"
-sox "$out/wizard3.wav" -n trim 0 60 rate 4k spectrogram -x 1800 -y 513 -z 80 \
+sox "$out/wizard3.wav" -n trim 0 60 gain -n -1 rate 4k spectrogram -x 1800 -y 513 -z 80 \
   -t "wizard3.mid, first minute, below 2 kHz" -o "$out/wizard3-low.png"
 echo "tune: $(soxi -d "$out/wizard3.wav") rendered; spectrograms in $out/"

@@ -21,17 +21,17 @@ std::vector<SheetEntry>& Sheet() {
     return entries;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
+} // namespace
+
+void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
+void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
+    PutLe16(out, v & 0xffff);
+    PutLe16(out, v >> 16);
 }
-
-} // namespace
 
 void Picture::FlipRows() {
     const size_t row = size_t(width) * channels;
@@ -89,20 +89,20 @@ std::vector<uint8_t> EncodeBmp(const Picture& picture) {
     out.reserve(dataOffset + dataBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, dataOffset + dataBytes);
-    Put32(out, 0);
-    Put32(out, dataOffset);
-    Put32(out, 40);
-    Put32(out, uint32_t(picture.width));
-    Put32(out, uint32_t(picture.height)); // positive: bottom-up
-    Put16(out, 1);
-    Put16(out, uint16_t(c * 8));
-    Put32(out, 0); // uncompressed
-    Put32(out, dataBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, c == 1 ? 256 : 0);
-    Put32(out, 0);
+    PutLe32(out, dataOffset + dataBytes);
+    PutLe32(out, 0);
+    PutLe32(out, dataOffset);
+    PutLe32(out, 40);
+    PutLe32(out, uint32_t(picture.width));
+    PutLe32(out, uint32_t(picture.height)); // positive: bottom-up
+    PutLe16(out, 1);
+    PutLe16(out, uint16_t(c * 8));
+    PutLe32(out, 0); // uncompressed
+    PutLe32(out, dataBytes);
+    PutLe32(out, 2835);
+    PutLe32(out, 2835);
+    PutLe32(out, c == 1 ? 256 : 0);
+    PutLe32(out, 0);
     if (c == 1) {
         for (int i = 0; i < 256; ++i) {
             for (int k = 0; k < 3; ++k) out.push_back(uint8_t(i));

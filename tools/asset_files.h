@@ -34,6 +34,9 @@ std::vector<uint8_t> EncodeBmp(const Picture& picture);
 bool WriteBmp(const std::string& dataDir, const std::string& gameName, const Picture& picture);
 bool WriteBytes(const std::string& dataDir, const std::string& gameName,
                 const std::vector<uint8_t>& bytes);
+// Little-endian fields, as the BMP and WAV headers store them.
+void PutLe16(std::vector<uint8_t>& out, uint32_t v);
+void PutLe32(std::vector<uint8_t>& out, uint32_t v);
 
 // Pictures shown on the contact sheet besides the files themselves.
 void AddToContactSheet(const std::string& label, const Picture& picture);

@@ -8,16 +8,6 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
-}
-
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
@@ -34,21 +24,21 @@ std::vector<uint8_t> EncodeWav(const StereoSound& sound) {
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
+    PutLe32(out, 36 + dataBytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1); // PCM
-    Put16(out, channels);
-    Put32(out, kSoundRate);
-    Put32(out, kSoundRate * bytesPerFrame);
-    Put16(out, bytesPerFrame);
-    Put16(out, 16);
+    PutLe32(out, 16);
+    PutLe16(out, 1); // PCM
+    PutLe16(out, channels);
+    PutLe32(out, kSoundRate);
+    PutLe32(out, kSoundRate * bytesPerFrame);
+    PutLe16(out, bytesPerFrame);
+    PutLe16(out, 16);
     PutTag(out, "data");
-    Put32(out, dataBytes);
+    PutLe32(out, dataBytes);
     for (size_t i = 0; i < sound.Frames(); ++i) {
-        Put16(out, uint16_t(Quantise(sound.left[i])));
-        Put16(out, uint16_t(Quantise(sound.right[i])));
+        PutLe16(out, uint16_t(Quantise(sound.left[i])));
+        PutLe16(out, uint16_t(Quantise(sound.right[i])));
     }
     return out;
 }

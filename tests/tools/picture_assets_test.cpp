@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "support/harness_run.h"
+#include "tools/data_file.h"
 
 namespace {
 
 bool LoadData(const std::string& name, CImage& image) {
     return image.LoadBMP((std::string(VESK_DATA_DIR) + "/" + name).c_str());
-}
-
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF) bytes.push_back(uint8_t(c));
-    std::fclose(file);
-    return true;
 }
 
 struct PictureCase {

@@ -14,20 +14,11 @@
 #include <vector>
 
 #include "support/harness_run.h"
+#include "tools/data_file.h"
 
 namespace {
 
 const int kRate = 22050;
-
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF) bytes.push_back(uint8_t(c));
-    std::fclose(file);
-    return true;
-}
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/data_file.h"
+
 namespace {
 
 struct MidiEvent {
@@ -132,12 +134,8 @@ public:
 class TuneAsset : public ::testing::Test {
 protected:
     void SetUp() override {
-        FILE* file = std::fopen((std::string(VESK_DATA_DIR) + "/music/wizard3.mid").c_str(), "rb");
-        ASSERT_NE(file, nullptr);
         std::vector<uint8_t> bytes;
-        int c;
-        while ((c = std::fgetc(file)) != EOF) bytes.push_back(uint8_t(c));
-        std::fclose(file);
+        ASSERT_TRUE(ReadBytes(std::string(VESK_DATA_DIR) + "/music/wizard3.mid", bytes));
         ASSERT_TRUE(ParseSmf(bytes, smf));
     }
     // Ticks a bar, from the conductor's time signature.
