@@ -29,6 +29,17 @@ private:
     float z1 = 0.0f, z2 = 0.0f;
 };
 
+// Two low passes in a row: a steeper slope (24 dB an octave), for the deep
+// layers that must keep out of the band above them.
+class SteepLowPass {
+public:
+    void Set(float hz, float q) { first.SetLowPass(hz, q), second.SetLowPass(hz, q); }
+    float Process(float x) { return second.Process(first.Process(x)); }
+
+private:
+    Biquad first, second;
+};
+
 // First-order low pass, for smoothing envelopes and gentle tone shaping.
 class OnePole {
 public:

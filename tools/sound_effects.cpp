@@ -91,7 +91,8 @@ StereoSound Thunder() {
         const float start = 0.02f + 0.35f * noise.Uniform() * noise.Uniform();
         bursts[k] = {start, noise.Range(0.008f, 0.04f), noise.Range(0.3f, 0.9f) * (1.0f - start)};
     }
-    Biquad crackHigh[2], crackLow[2], rumbleA[2], rumbleB[2], deepA[2], deepB[2];
+    Biquad crackHigh[2], crackLow[2];
+    SteepLowPass rumbleLow[2], deepLow[2];
     for (int c = 0; c < 2; ++c) crackHigh[c].SetHighPass(300.0f, 0.7f);
     NoiseSource white[2] = {NoiseSource(12), NoiseSource(13)};
     NoiseSource deepWhite[2] = {NoiseSource(14), NoiseSource(15)};
@@ -114,12 +115,10 @@ StereoSound Thunder() {
         for (int c = 0; c < 2; ++c) {
             crackLow[c].SetLowPass(1800.0f + 7000.0f * Decay(t, 0.12f), 0.7f);
             const float crack = crackLow[c].Process(crackHigh[c].Process(white[c].Bipolar()));
-            rumbleA[c].SetLowPass(rumbleCut, 0.7f);
-            rumbleB[c].SetLowPass(rumbleCut, 0.7f);
-            const float rumble = rumbleB[c].Process(rumbleA[c].Process(white[c].Bipolar()));
-            deepA[c].SetLowPass(55.0f, 0.8f);
-            deepB[c].SetLowPass(55.0f, 0.8f);
-            const float deep = deepB[c].Process(deepA[c].Process(deepWhite[c].Bipolar()));
+            rumbleLow[c].Set(rumbleCut, 0.7f);
+            const float rumble = rumbleLow[c].Process(white[c].Bipolar());
+            deepLow[c].Set(55.0f, 0.8f);
+            const float deep = deepLow[c].Process(deepWhite[c].Bipolar());
             out[c] = 1.4f * crack * crackEnv + rumbleEnv * (4.0f * rumble + 9.0f * deep);
         }
         s.left[i] = out[0], s.right[i] = out[1];
@@ -144,13 +143,13 @@ StereoSound Ocean() {
     NoiseSource foamNoise[2] = {NoiseSource(26), NoiseSource(27)};
     NoiseSource bodyNoise[2] = {NoiseSource(28), NoiseSource(29)};
     PinkFilter pink[2];
-    Biquad roarLow[2], roarHigh[2], crashBand[2], foamHigh[2], foamLow[2], bodyA[2], bodyB[2];
+    Biquad roarLow[2], roarHigh[2], crashBand[2], foamHigh[2], foamLow[2];
+    SteepLowPass bodyLow[2];
     for (int c = 0; c < 2; ++c) {
         roarHigh[c].SetHighPass(70.0f, 0.7f);
         crashBand[c].SetBandPass(1300.0f, 0.45f);
         foamHigh[c].SetHighPass(2200.0f, 0.7f);
-        bodyA[c].SetLowPass(140.0f, 0.7f);
-        bodyB[c].SetLowPass(140.0f, 0.7f);
+        bodyLow[c].Set(140.0f, 0.7f);
     }
     for (size_t i = 0; i < s.Frames(); ++i) {
         const float t = SecondsOf(i);
@@ -172,7 +171,7 @@ StereoSound Ocean() {
             const float crashing = crashBand[c].Process(crashNoise[c].Bipolar());
             foamLow[c].SetLowPass(3000.0f + 4500.0f * std::min(foam, 1.0f), 0.7f);
             const float foaming = foamLow[c].Process(foamHigh[c].Process(foamNoise[c].Bipolar()));
-            const float body = bodyB[c].Process(bodyA[c].Process(bodyNoise[c].Bipolar()));
+            const float body = bodyLow[c].Process(bodyNoise[c].Bipolar());
             out[c] = 2.2f * roar * swell + 1.3f * crashing * crash + 1.1f * foaming * foam * fizz +
                      5.0f * body * swell;
         }
@@ -261,7 +260,8 @@ StereoSound Whoosh() {
     const float length = 1.3f;
     StereoSound s(length);
     NoiseSource white[2] = {NoiseSource(51), NoiseSource(52)};
-    Biquad bandA[2], bandB[2], roarA[2], roarB[2];
+    Biquad bandA[2], bandB[2];
+    SteepLowPass roarLow[2];
     for (size_t i = 0; i < s.Frames(); ++i) {
         const float t = SecondsOf(i);
         const float env = SmoothStep(0.0f, 0.16f, t) * Decay(t - 0.16f, 0.3f);
@@ -274,10 +274,9 @@ StereoSound Whoosh() {
             const float w = white[c].Bipolar();
             bandA[c].SetBandPass(centre, 1.1f);
             bandB[c].SetBandPass(centre * 1.1f, 1.1f);
-            roarA[c].SetLowPass(220.0f, 0.7f);
-            roarB[c].SetLowPass(220.0f, 0.7f);
+            roarLow[c].Set(220.0f, 0.7f);
             const float band = bandB[c].Process(bandA[c].Process(w));
-            const float roar = roarB[c].Process(roarA[c].Process(w));
+            const float roar = roarLow[c].Process(w);
             out[c] = env * (2.4f * band + 4.5f * roar * flicker);
         }
         s.left[i] = out[0] * pl, s.right[i] = out[1] * pr;
@@ -301,11 +300,11 @@ StereoSound Explosion() {
     const float length = 3.0f;
     StereoSound s(length);
     NoiseSource white[2] = {NoiseSource(61), NoiseSource(62)};
-    Biquad blastHigh[2], bodyA[2], bodyB[2], rumbleA[2], rumbleB[2];
+    Biquad blastHigh[2];
+    SteepLowPass bodyLow[2], rumbleLow[2];
     for (int c = 0; c < 2; ++c) {
         blastHigh[c].SetHighPass(250.0f, 0.7f);
-        rumbleA[c].SetLowPass(110.0f, 0.7f);
-        rumbleB[c].SetLowPass(110.0f, 0.7f);
+        rumbleLow[c].Set(110.0f, 0.7f);
     }
     double boomPhase = 0.0;
     for (size_t i = 0; i < s.Frames(); ++i) {
@@ -321,10 +320,9 @@ StereoSound Explosion() {
         float out[2];
         for (int c = 0; c < 2; ++c) {
             const float w = white[c].Bipolar();
-            bodyA[c].SetLowPass(bodyCut, 0.7f);
-            bodyB[c].SetLowPass(bodyCut, 0.7f);
-            const float body = bodyB[c].Process(bodyA[c].Process(w));
-            const float rumble = rumbleB[c].Process(rumbleA[c].Process(w));
+            bodyLow[c].Set(bodyCut, 0.7f);
+            const float body = bodyLow[c].Process(w);
+            const float rumble = rumbleLow[c].Process(w);
             out[c] = 0.9f * blastHigh[c].Process(w) * blast + 0.8f * boom +
                      2.2f * body * bodyEnv * (0.75f + 0.25f * Wobble(t, 20.0f, 63 + c)) +
                      9.0f * rumble * rumbleEnv;
@@ -353,18 +351,14 @@ StereoSound WaterBubblesLoop() {
     const float length = 4.0f;
     const size_t frames = size_t(length * kSoundRate);
     LoopNoise excite[2] = {LoopNoise(frames, 71), LoopNoise(frames, 72)};
-    Biquad gurgleA[2], gurgleB[2];
-    for (int c = 0; c < 2; ++c) {
-        gurgleA[c].SetLowPass(200.0f, 0.9f);
-        gurgleB[c].SetLowPass(200.0f, 0.9f);
-    }
+    SteepLowPass gurgle[2];
+    for (SteepLowPass& g : gurgle) g.Set(200.0f, 0.9f);
     StereoSound s = RenderLoop(length, [&](size_t i, float& l, float& r) {
         const float phase = float(i % frames) / float(frames);
         const float swell = 0.35f + 0.65f * (0.5f - 0.5f * std::cos(kTwoPi * phase)) *
                                         (0.75f + 0.25f * LoopWobble(phase, 4.0f, 73));
         float out[2];
-        for (int c = 0; c < 2; ++c)
-            out[c] = 1.5f * swell * gurgleB[c].Process(gurgleA[c].Process(excite[c].At(i)));
+        for (int c = 0; c < 2; ++c) out[c] = 1.5f * swell * gurgle[c].Process(excite[c].At(i));
         l = out[0], r = out[1];
     });
     NoiseSource bubbles(74);
