@@ -216,6 +216,7 @@ StereoSound RainLoop() {
                 true);
     }
     FinishLevels(s, -19.0f, kCeilingDb);
+    StartAtGentlestStep(s);
     return s;
 }
 
@@ -251,6 +252,7 @@ StereoSound WindLoop() {
         l = out[0], r = out[1];
     });
     FinishLevels(s, -17.0f, kCeilingDb);
+    StartAtGentlestStep(s);
     return s;
 }
 

@@ -21,6 +21,21 @@ void StereoSound::AddWrapped(long frame, float l, float r) {
     right[size_t(at)] += r;
 }
 
+void StartAtGentlestStep(StereoSound& loop) {
+    const size_t n = loop.Frames();
+    if (n < 2) return;
+    size_t best = 0;
+    float bestStep = 1e9f;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t before = (k + n - 1) % n;
+        const float step = std::max(std::fabs(loop.left[k] - loop.left[before]),
+                                    std::fabs(loop.right[k] - loop.right[before]));
+        if (step < bestStep) bestStep = step, best = k;
+    }
+    std::rotate(loop.left.begin(), loop.left.begin() + long(best), loop.left.end());
+    std::rotate(loop.right.begin(), loop.right.begin() + long(best), loop.right.end());
+}
+
 float PeakLevel(const StereoSound& sound) {
     float peak = 0.0f;
     for (size_t i = 0; i < sound.Frames(); ++i)

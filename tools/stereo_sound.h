@@ -43,6 +43,11 @@ template <class Process> StereoSound RenderLoop(float seconds, Process process) 
     return loop;
 }
 
+// Turns a loop round so that it starts where it moves least from one frame
+// to the next in both channels. The loop stays the same cycle; only its join
+// moves to where the step across it is smallest.
+void StartAtGentlestStep(StereoSound& loop);
+
 // Level measures over both channels, as linear amplitudes of full scale.
 float PeakLevel(const StereoSound& sound);
 // RMS of the loudest stretch of the given length: how loud the sound is

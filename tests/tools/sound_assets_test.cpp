@@ -144,8 +144,8 @@ TEST(SoundAssets, OneShotsStartAndEndSilent) {
 }
 
 // Across the loop point the step from the last sample to the first is no
-// bigger than a typical step inside the sound, and the level on either side
-// of it is the same.
+// bigger than a typical (the median) step inside the sound, and the level on
+// either side of it is the same.
 TEST(SoundAssets, LoopsJoinWithoutAClick) {
     for (const SoundCase& c : kSounds) {
         if (!c.loops) continue;
@@ -156,8 +156,8 @@ TEST(SoundAssets, LoopsJoinWithoutAClick) {
             std::vector<float> steps;
             for (size_t i = 0; i + 1 < n; ++i)
                 steps.push_back(std::fabs(channel[i + 1] - channel[i]));
-            std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-            const float typical = steps[steps.size() * 99 / 100];
+            std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+            const float typical = steps[steps.size() / 2];
             EXPECT_LE(std::fabs(channel[0] - channel[n - 1]), typical) << c.name;
         }
         const size_t side = size_t(0.02 * kRate);
