@@ -11,11 +11,21 @@ out=build/spectrograms
 soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 mkdir -p "$out"
 
+# Whole pixels a second for up to about 1000 pixels across: sox draws a
+# column every rate / pixels-per-second samples and drops the rest of the
+# sound unless that is a whole number.
+pixels_per_second() { awk -v rate="$1" -v len="$2" 'BEGIN {
+  step = int(rate * len / 1000); if (step < 1) step = 1
+  while (rate % step != 0 || rate * len / step > 1000) step++
+  print rate / step }'; }
+
 for wav in "$data"/sounds/*.wav; do
   name=$(basename "$wav" .wav)
-  sox "$wav" -n spectrogram -x 1000 -y 257 -z 90 -t "$name" -o "$out/$name.png"
-  sox "$wav" -n rate 2k spectrogram -x 1000 -y 257 -z 90 -t "$name below 1 kHz" \
-    -o "$out/$name-low.png"
+  len=$(soxi -D "$wav")
+  sox "$wav" -n spectrogram -X "$(pixels_per_second 22050 "$len")" -y 257 -z 90 -t "$name" \
+    -o "$out/$name.png"
+  sox "$wav" -n rate 2k spectrogram -X "$(pixels_per_second 2000 "$len")" -y 257 -z 90 \
+    -t "$name below 1 kHz" -o "$out/$name-low.png"
   levels=$(sox "$wav" -n stats 2>&1 | awk '/^Pk lev dB/ {pk=$4} /^RMS lev dB/ {rms=$4}
     /^Length s/ {len=$3} END {printf "%5.2f s  peak %6.1f dB  RMS %6.1f dB", len, pk, rms}')
   printf '%-10s %s\n' "$name" "$levels"

@@ -131,12 +131,12 @@ StereoSound Thunder() {
 // A surge of waves: a swell that rises and breaks, its foam hissing away as
 // it drains, and a smaller wave after it.
 StereoSound Ocean() {
-    const float length = 5.5f;
+    const float length = 5.2f;
     StereoSound s(length);
     struct Wave {
         float breaks, rise, size;
     };
-    const Wave waves[] = {{1.5f, 1.3f, 1.0f}, {3.6f, 0.9f, 0.55f}};
+    const Wave waves[] = {{1.2f, 1.1f, 1.0f}, {3.3f, 0.9f, 0.55f}};
     // Each layer has its own noise: layers sharing one would cancel where their bands cross.
     NoiseSource roarNoise[2] = {NoiseSource(21), NoiseSource(22)};
     NoiseSource crashNoise[2] = {NoiseSource(24), NoiseSource(25)};
