@@ -2,10 +2,10 @@
 #include "frontend/console.h"
 #include "frontend/console_local.h"
 
-#include "app/screen.h"
 #include "frontend/font.h"
 #include "math/utility.h"
 #include "media/console_text.h"
+#include "media/screen.h"
 #include "platform/gl.h"
 
 #include <cmath>

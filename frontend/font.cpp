@@ -1,8 +1,9 @@
 // The game font: loading the glyph grid and drawing glyphs as textured quads.
 #include "frontend/font.h"
 
-#include "app/screen.h"
+#include "media/draw_2d.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
@@ -96,12 +97,11 @@ void InitFont() {
 }
 
 void BeginText(const Font& font) {
-    // Bound before the attributes are pushed: a bind that switches the
-    // enabled target must outlive the pops, or the target cache would keep
-    // naming a target that the pops disabled again.
+    // Bound before the attributes are pushed, so that the target it enables
+    // outlives the pops.
     BindFontTexture(font);
     Begin2D();
-    glPushAttrib(GL_ENABLE_BIT);
+    PushAttribs(GL_ENABLE_BIT);
     glEnable(GL_BLEND);
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_LIGHTING);
@@ -117,7 +117,7 @@ void EndText() {
     End2D();
     glDepthFunc(GL_LEQUAL);
     glPopMatrix();
-    glPopAttrib();
+    PopAttribs();
 }
 
 float GlyphAdvance(unsigned char c, float cellW, const Font& font) {
@@ -140,7 +140,7 @@ float DrawGlyph(float x, float y, unsigned char c, float cellW, float cellH, con
 
 void PrintAt(int x, int y, const char* format, ...) {
     BindFontTexture(gameFont); // before the push, as in BeginText
-    glPushAttrib(GL_TEXTURE_BIT);
+    PushAttribs(GL_TEXTURE_BIT);
     char text[1000];
     va_list args;
     va_start(args, format);
@@ -161,5 +161,5 @@ void PrintAt(int x, int y, const char* format, ...) {
         lx = int(float(lx) + advance);
     }
     EndText();
-    glPopAttrib();
+    PopAttribs();
 }

@@ -1,7 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "game/game_mode.h"
-#include "media/texture.h"
+#include "media/texture_targets.h"
 #include "particles/particle_manager.h"
 #include "platform/gl.h"
 #include "platform/window.h"

@@ -1,7 +1,7 @@
 // The mouse object: one-frame flags, the cursor position and its drawing.
 #include "media/mouse.h"
 
-#include "app/screen.h"
+#include "media/draw_2d.h"
 #include "media/texture.h"
 #include "platform/gl.h"
 #include "platform/window.h"

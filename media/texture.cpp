@@ -1,8 +1,9 @@
-// The texture table, its loaders and the enabled-target cache.
+// The texture table and its loaders.
 #include "media/texture.h"
 
-#include "app/render_state.h"
+#include "media/extensions.h"
 #include "media/image.h"
+#include "media/texture_targets.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 
@@ -13,8 +14,6 @@
 static_assert(Texture().wrapS == GL_REPEAT && Texture().magFilter == GL_LINEAR_MIPMAP_LINEAR &&
                   Texture().envMode == GL_MODULATE && Texture().target == GL_TEXTURE_2D,
               "the header's start values are GL's");
-
-int currentTextureTarget = 0;
 
 namespace {
 
@@ -92,13 +91,6 @@ Texture* AllocateTexture() {
         ErrorBox("Too many textures: only %d can be loaded", kTextureCount);
     }
     return &spare;
-}
-
-void SwitchTextureTarget(int target) {
-    if (target == currentTextureTarget) return;
-    if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-    currentTextureTarget = target;
-    if (target != 0) glEnable(GLenum(target));
 }
 
 void Texture::Bind() {

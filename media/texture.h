@@ -1,18 +1,12 @@
-// Textures: one fixed table of records whose GL names live for the whole run,
-// the loaders that fill them from image files, and the one texture target
-// this code last enabled.
+// Textures: one fixed table of records whose GL names live as long as the GL
+// context, and the loaders that fill them from image files. Binding switches
+// the enabled target through media/texture_targets.h.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 class CImage;
-
-// GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP or 0 (none).
-extern int currentTextureTarget;
-// Makes `target` the one enabled texture target when the record says another
-// one is: disables the recorded target, records and enables the new one.
-void SwitchTextureTarget(int target);
 
 // Image file type codes of LoadTexture and LoadCubeMap.
 constexpr int kImageDetect = -1; // from the file name's extension

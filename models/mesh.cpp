@@ -4,6 +4,7 @@
 
 #include "math/vector.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "models/b3d.h"
 #include "models/model_io_local.h"
 #include "platform/gl.h"
@@ -139,7 +140,6 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
     for (int g = 0; g < groupCount; ++g) {
         const TriangleGroup& group = groups[g];
         const bool textured = group.textureIndex >= 0;
-        const int savedTarget = currentTextureTarget;
         SavedMaterial savedMaterial;
         if (textured) {
             if (!animated) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -148,11 +148,10 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
                 owner->textures[group.textureIndex]->Bind();
         } else {
             savedMaterial.Save();
-            glPushAttrib(GL_LIGHTING_BIT);
-            glPushAttrib(GL_ENABLE_BIT);
+            PushAttribs(GL_LIGHTING_BIT);
+            PushAttribs(GL_ENABLE_BIT);
             if (!animated) glDisable(GL_TEXTURE_2D);
-            if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-            currentTextureTarget = 0;
+            SwitchTextureTarget(0);
             glColorMaterial(GL_FRONT, GL_DIFFUSE);
             glEnable(GL_COLOR_MATERIAL);
             const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -180,12 +179,10 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
         }
         glEnd();
         if (!textured) {
-            glPopAttrib();
-            glPopAttrib();
+            // The pops enable the texture target again, and its record with it.
+            PopAttribs();
+            PopAttribs();
             savedMaterial.Restore();
-            // The pops enabled the texture target again, so the cache must
-            // name it again or the next bind would think nothing is enabled.
-            currentTextureTarget = savedTarget;
         }
     }
     if (twoSided) {

@@ -1,7 +1,8 @@
 #include "particles/particle_manager.h"
 
-#include "app/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
+#include "media/viewport.h"
 #include "particles/particle.h"
 #include "particles/particle_system.h"
 #include "platform/gl.h"
@@ -232,8 +233,7 @@ void ParticleManager::Render(const Vector3& eye, const Vector3& direction) {
     Collect(eye, direction);
     if (anyAlpha) sorter.Sort(depthKeys, drawCount, order);
 
-    const int textureTarget = currentTextureTarget;
-    glPushAttrib(GL_ENABLE_BIT);
+    PushAttribs(GL_ENABLE_BIT);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
@@ -256,7 +256,6 @@ void ParticleManager::Render(const Vector3& eye, const Vector3& direction) {
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
-    glPopAttrib();
-    // The pop put GL's enabled targets back; the record follows.
-    currentTextureTarget = textureTarget;
+    // Puts GL's enabled targets back, and their record with them.
+    PopAttribs();
 }

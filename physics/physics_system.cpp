@@ -2,8 +2,8 @@
 // order, and up to two passes of sliding.
 #include "physics/physics_system.h"
 
-#include "app/render_state.h"
 #include "math/frame_time.h"
+#include "media/shared_quadric.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 

@@ -1,10 +1,10 @@
 #include "programs/harness_modes.h"
 #include "programs/wizard_view_mode.h"
 
-#include "app/render_state.h"
-#include "app/screen.h"
 #include "game/game_mode.h"
 #include "media/console_text.h"
+#include "media/screen.h"
+#include "media/shared_quadric.h"
 #include "platform/gl.h"
 #include "programs/particles_view_mode.h"
 #include "programs/world_view_mode.h"

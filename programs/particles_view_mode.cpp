@@ -4,7 +4,7 @@
 // drawn where the duel does: after the spells, before physics; after the HUD.
 #include "programs/particles_view_mode.h"
 
-#include "app/screen.h"
+#include "media/screen.h"
 #include "media/texture.h"
 #include "particles/particle_explosion.h"
 #include "particles/particle_fire.h"

@@ -1,8 +1,8 @@
 // The game's start-up, loop and shutdown with a scripted event source and a
 // fixed-step clock: every frame measures one hundredth of a second.
 #include "app/main_loop.h"
-#include "app/screen.h"
 #include "game/game_hooks.h"
+#include "media/screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/harness.h"

@@ -2,9 +2,9 @@
 // plain ground, for the harness's screenshots.
 #include "programs/wizard_view_mode.h"
 
-#include "app/screen.h"
 #include "game/game_mode.h"
-#include "media/texture.h"
+#include "media/screen.h"
+#include "media/texture_targets.h"
 #include "models/b3d.h"
 #include "platform/gl.h"
 #include "programs/world_view_mode.h"
@@ -19,7 +19,7 @@ const GLfloat kSun[] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
 void DrawGround(float cx, float y, float cz, float half, float r, float g, float b) {
     // A material of its own rather than colour tracking, which Mesa's
     // glPopAttrib does not undo.
-    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+    ScopedAttribs attribs(GL_ENABLE_BIT | GL_LIGHTING_BIT);
     glDisable(GL_TEXTURE_2D);
     const GLfloat colour[] = {r, g, b, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, colour);
@@ -30,7 +30,6 @@ void DrawGround(float cx, float y, float cz, float half, float r, float g, float
     glVertex3f(cx + half, y, cz - half);
     glVertex3f(cx - half, y, cz - half);
     glEnd();
-    glPopAttrib();
 }
 
 class WizardView : public gameMode {
@@ -55,12 +54,13 @@ public:
             // As a wizard draws itself: its textures exchanged, a fixed front
             // ambient material, and the caller's white for the textured parts.
             if (blue) model.SwapTextures(0, 2);
-            glPushAttrib(GL_LIGHTING_BIT);
-            const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
-            glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            model.Render(shown % frames);
-            glPopAttrib();
+            {
+                ScopedAttribs lighting(GL_LIGHTING_BIT);
+                const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
+                glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                model.Render(shown % frames);
+            }
             if (blue) model.SwapTextures(0, 2);
         }
         ++frame;
@@ -132,7 +132,7 @@ private:
     // The bodies the duel adds for the trees and rocks, in yellow.
     void DrawSpheres() {
         if (!quadric) return;
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        ScopedAttribs attribs(GL_ENABLE_BIT | GL_CURRENT_BIT);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
         glColor3f(1.0f, 0.9f, 0.2f);
@@ -143,7 +143,6 @@ private:
         }
         for (const ObstacleSphere& rock : kRocks)
             Sphere(rock.centre.x, rock.centre.y, rock.centre.z, rock.radius);
-        glPopAttrib();
     }
 
     B3D model;

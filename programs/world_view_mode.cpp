@@ -3,10 +3,10 @@
 // behind its wizards and trees.
 #include "programs/world_view_mode.h"
 
-#include "app/render_state.h"
-#include "app/screen.h"
 #include "math/trig_table.h"
+#include "media/extensions.h"
 #include "media/image.h"
+#include "media/screen.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 #include "world/sea.h"

@@ -2,7 +2,7 @@
 // positions, not the samples, so the sea's moving surface answers queries.
 #include "world/heightmap.h"
 
-#include "app/render_state.h"
+#include "media/extensions.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "platform/error_box.h"

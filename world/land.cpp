@@ -3,9 +3,10 @@
 // (x / 400 + 0.5, 0.5 - z / 400), t counted from the first stored row.
 #include "world/land.h"
 
-#include "app/render_state.h"
+#include "media/extensions.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr float kGroundTexels = 256.0f;
 constexpr float kLightTexels = 512.0f;
-
-// The enabled texture target of each unit. The active unit's own record is
-// the shared currentTextureTarget; the other unit's waits here.
-int unitTargets[2] = {0, 0};
-int activeUnit = 0;
 
 void TexelOf(float x, float z, float texels, float& u, float& v) {
     u = (x / 400.0f + 0.5f) * texels;
@@ -32,30 +28,10 @@ bool QuicksandTexel(float x, float z, float& u, float& v) {
     return !(u > 238.0f || v > 238.0f || u < 33.0f || v < 33.0f) && u == u && v == v;
 }
 
-// Makes GL_TEXTURE_2D the one enabled target of the active unit.
-void Enable2DTarget() {
-    if (currentTextureTarget != GL_TEXTURE_2D) {
-        if (currentTextureTarget != 0) glDisable(GLenum(currentTextureTarget));
-        currentTextureTarget = GL_TEXTURE_2D;
-    }
-    glEnable(GL_TEXTURE_2D);
-}
-
 } // namespace
 
 CLand::CLand() {
     heightmap.SetScale(6.25f, 0.23529412f);
-}
-
-void CLand::SelectTextureUnit(int unit) {
-    if (unit < 0 || unit > 1) return;
-    if (!ext::glActiveTextureARB) return; // one unit only: nothing to switch
-    if (unit != activeUnit) {
-        unitTargets[activeUnit] = currentTextureTarget;
-        currentTextureTarget = unitTargets[unit];
-        activeUnit = unit;
-    }
-    ext::glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
 }
 
 void CLand::LoadGroundTexture(const char* path) {
@@ -90,27 +66,22 @@ void CLand::LoadQuicksandStamps(const char* colourPath, const char* alphaPath) {
 
 void CLand::Render() {
     if (heightmap.arrays) heightmap.arrays->multitexture = true;
-    // The pop below brings back the enable bits; the target record must
-    // come back with them.
-    const int savedTarget = currentTextureTarget;
-    glPushAttrib(GL_ENABLE_BIT);
+    ScopedAttribs attribs(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING); // lit only by its light map
     const bool twoUnits = ext::glActiveTextureARB != nullptr;
     if (twoUnits) {
         SelectTextureUnit(1);
         if (lightMap.texture) lightMap.texture->Bind();
-        Enable2DTarget();
+        SwitchTextureTarget(GL_TEXTURE_2D);
     }
     SelectTextureUnit(0);
-    Enable2DTarget();
+    SwitchTextureTarget(GL_TEXTURE_2D);
     heightmap.Draw();
     if (twoUnits) {
         SelectTextureUnit(1);
-        glDisable(GL_TEXTURE_2D);
-        currentTextureTarget = 0;
+        SwitchTextureTarget(0);
         SelectTextureUnit(0);
     }
-    Enable2DTarget();
 
     if (seabedTexture) seabedTexture->Bind();
     glBegin(GL_QUADS);
@@ -123,8 +94,6 @@ void CLand::Render() {
     glTexCoord2i(0, 0);
     glVertex3f(-250.0f, -1.0f, -250.0f);
     glEnd();
-    glPopAttrib();
-    currentTextureTarget = savedTarget;
 }
 
 void CLand::ClearStamps() {

@@ -30,10 +30,6 @@ public:
     // Intensity 0 (faintest) to 1 (brightest).
     int StampLight(float x, float y, float z, float intensity);
 
-    // Makes a texture unit (0 or 1) active, and the enabled-target record
-    // follow it: each unit keeps its own.
-    static void SelectTextureUnit(int unit);
-
     CHeightmap heightmap;
     Texture* seabedTexture = nullptr;
     DynTexture lightMap;

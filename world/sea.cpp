@@ -3,11 +3,12 @@
 // and no square roots per vertex.
 #include "world/sea.h"
 
-#include "app/screen.h"
 #include "math/frame_time.h"
 #include "math/trig_table.h"
 #include "media/image.h"
+#include "media/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 #include "world/skybox.h"
@@ -269,11 +270,7 @@ void CSea::DrawStrips() {
 
 void CSea::Render() {
     if (!IsBuilt() || !sky) return;
-    // The enable bits come back with the pop below; the record of the
-    // enabled target must come back with them, or the next bind of the
-    // same target would not enable it.
-    const int savedTarget = currentTextureTarget;
-    glPushAttrib(GL_ENABLE_BIT);
+    ScopedAttribs attribs(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -314,6 +311,4 @@ void CSea::Render() {
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
     }
-    glPopAttrib();
-    currentTextureTarget = savedTarget;
 }

@@ -2,9 +2,10 @@
 // is drawn after it covers it.
 #include "world/skybox.h"
 
-#include "app/render_state.h"
-#include "app/screen.h"
+#include "media/extensions.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
+#include "media/viewport.h"
 #include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
@@ -109,10 +110,7 @@ void Skybox::Render() {
         }
     }
     // The cube-map form leaves its own target enabled.
-    if (currentTextureTarget != GL_TEXTURE_2D && currentTextureTarget != 0)
-        glDisable(GLenum(currentTextureTarget));
-    currentTextureTarget = GL_TEXTURE_2D;
-    glEnable(GL_TEXTURE_2D);
+    SwitchTextureTarget(GL_TEXTURE_2D);
     glPopMatrix();
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);

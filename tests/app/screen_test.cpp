@@ -1,9 +1,11 @@
 // The screen, its camera and the shared render state, drawn for real.
-#include "app/render_state.h"
-#include "app/screen.h"
 #include "math/frame_time.h"
+#include "media/draw_2d.h"
+#include "media/extensions.h"
 #include "media/image.h"
+#include "media/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/error_box.h"
 #include "support/gl_context.h"
 

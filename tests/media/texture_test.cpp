@@ -2,9 +2,10 @@
 // from GL, the enabled-target cache and the full table.
 #include "media/texture.h"
 
-#include "app/render_state.h"
-#include "app/screen.h"
+#include "media/draw_2d.h"
+#include "media/extensions.h"
 #include "media/image.h"
+#include "media/texture_targets.h"
 #include "platform/message_box.h"
 #include "support/bmp_fixture.h"
 #include "support/gl_context.h"

@@ -1,10 +1,11 @@
 // What the manager's drawing puts on the screen: the order of the quads, the
 // glow's two passes, the draw cap, the state it leaves, a picture equal to
 // drawing every particle on its own, and no allocation in a busy frame.
-#include "app/screen.h"
 #include "math/frame_time.h"
 #include "media/image.h"
+#include "media/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "particles/particle_explosion.h"
 #include "particles/particle_fire.h"
 #include "particles/particle_rain.h"
@@ -214,7 +215,7 @@ namespace {
 // the picture is defined.
 void DrawOneByOne(const Vector3& eye) {
     ParticleManager& m = particleManager;
-    glPushAttrib(GL_ENABLE_BIT);
+    PushAttribs(GL_ENABLE_BIT);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
@@ -258,7 +259,7 @@ void DrawOneByOne(const Vector3& eye) {
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
-    glPopAttrib();
+    PopAttribs();
 }
 
 std::vector<uint8_t> ReadPicture() {

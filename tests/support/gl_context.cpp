@@ -1,7 +1,9 @@
 #include "support/gl_context.h"
 
-#include "app/render_state.h"
-#include "app/screen.h"
+#include "media/extensions.h"
+#include "media/render_state.h"
+#include "media/screen.h"
+#include "media/shared_quadric.h"
 #include "media/texture.h"
 #include "platform/message_box.h"
 #include "platform/system.h"

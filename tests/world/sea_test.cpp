@@ -1,10 +1,11 @@
 // The sea: its patch tree and culling, the level easing, the waves and
 // shallows, the normal table, its maps and its drawing.
-#include "app/screen.h"
 #include "math/frame_time.h"
 #include "math/trig_table.h"
 #include "media/image.h"
+#include "media/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
 #include "platform/window.h"

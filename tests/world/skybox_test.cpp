@@ -1,13 +1,14 @@
 // The sky box's two forms: what each loads, what it shows where, and the
 // state it leaves behind.
-#include "app/render_state.h"
-#include "app/screen.h"
+#include "media/extensions.h"
+#include "media/screen.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "support/bmp_fixture.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
-#include "support/bmp_fixture.h"
 #include "world/skybox.h"
 
 #include <gtest/gtest.h>

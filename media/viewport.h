@@ -1,5 +1,5 @@
-// The screen: one frame's drawing through the game's orbital camera, the
-// window size all 2D drawing uses, the brightness fade and the HUD's pulse.
+// The views a frame is drawn through: the camera classes under `Viewport`,
+// the view being drawn, and the picking of a world point under a pixel.
 #pragma once
 
 #include "math/vector.h"
@@ -24,6 +24,7 @@ public:
     double aspect = 1.5;
 };
 
+// Circles `target` at `distance`, turned by pitch, then yaw, then roll.
 class OrbitalCamera : public Viewport {
 public:
     void Apply() override;
@@ -39,37 +40,9 @@ public:
     Vector3 target = {0.0f, 25.0f, 0.0f};
 };
 
-class Screen {
-public:
-    Screen() : view(&camera) {}
-
-    // Clear, pulse, viewport, then the view: camera, game, fade, console, cursor.
-    void Render();
-    // A height of 0 is taken as 1.
-    void Resize(int w, int h);
-    // Phase and pulse back to their start, for a new run.
-    void ResetPulse();
-
-    Viewport* view;
-    OrbitalCamera camera;
-    int width = 0;
-    int height = 0;
-    float fade = 0.0f;  // below 0 darkens, above 0 brightens
-    float pulse = 0.0f; // in [0, 1], advanced once per frame
-
-private:
-    void RenderView();
-    void DrawFade();
-    float pulsePhase = 0.0f;
-};
-
-extern Screen screen;
-// The view being drawn; set at the start of each view render.
+// The view being drawn; set at the start of each view render, null before
+// the first.
 extern Viewport* currentView;
-
-// Flat drawing in window pixels, origin at the bottom left. Always paired.
-void Begin2D();
-void End2D();
 
 // The world point under a pixel (y from the bottom row), through whatever the
 // depth buffer holds there. The camera transform must be loaded.

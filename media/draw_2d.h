@@ -1,0 +1,13 @@
+// Flat drawing in window pixels, origin at the bottom left: the bracket every
+// 2D drawing goes in, and the shaded rectangle of the fade and the panels.
+#pragma once
+
+// Always paired. Depth testing and writing, lighting and culling are off
+// inside; End2D brings back the matrices, the enable bits and their
+// texture-target record.
+void Begin2D();
+void End2D();
+
+// Darkens (shade < 0) or brightens (shade >= 0) a screen rectangle. Leaves
+// no texture target enabled, as the record then says.
+void DrawShadedRect(float shade, float x1, float y1, float x2, float y2);
