@@ -16,23 +16,23 @@
 #include <string>
 #include <vector>
 
-    namespace {
+namespace {
 
-    std::string WriteWidths(const std::string& name, const std::vector<unsigned char>& widths) {
-        std::string path = ScratchPath(name);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(widths.data(), 1, widths.size(), file);
-        std::fclose(file);
-        return path;
-    }
+std::string WriteWidths(const std::string& name, const std::vector<unsigned char>& widths) {
+    std::string path = ScratchPath(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(widths.data(), 1, widths.size(), file);
+    std::fclose(file);
+    return path;
+}
 
-    CImage Solid(int side, int channels, uint8_t value) {
-        CImage image;
-        image.Allocate(side, side, channels);
-        std::memset(image.GetData(), value, size_t(image.GetSize()));
-        image.UpdateFormat();
-        return image;
-    }
+CImage Solid(int side, int channels, uint8_t value) {
+    CImage image;
+    image.Allocate(side, side, channels);
+    std::memset(image.GetData(), value, size_t(image.GetSize()));
+    image.UpdateFormat();
+    return image;
+}
 
 } // namespace
 

@@ -12,64 +12,62 @@
 #include <cstring>
 #include <vector>
 
-    namespace {
+namespace {
 
-    Triangle MakeTriangle(uint32_t a, uint32_t b, uint32_t c) {
-        Triangle t = {};
-        t.indices[0] = a;
-        t.indices[1] = b;
-        t.indices[2] = c;
-        for (int k = 0; k < 3; ++k) {
-            t.cornerNormals[k][2] = 1.0f;
-            t.cornerTexCoords[k][0] = 0.25f * k;
-            t.cornerTexCoords[k][1] = 0.5f;
-        }
-        return t;
+Triangle MakeTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    Triangle t = {};
+    t.indices[0] = a;
+    t.indices[1] = b;
+    t.indices[2] = c;
+    for (int k = 0; k < 3; ++k) {
+        t.cornerNormals[k][2] = 1.0f;
+        t.cornerTexCoords[k][0] = 0.25f * k;
+        t.cornerTexCoords[k][1] = 0.5f;
     }
+    return t;
+}
 
-    void SetGroups(Mesh & mesh,
-                   std::initializer_list<std::pair<int, std::vector<Triangle>>> groups) {
-        mesh.groupCount = int32_t(groups.size());
-        mesh.groups.reset(new TriangleGroup[groups.size()]);
-        int g = 0;
-        for (const auto& entry : groups) {
-            TriangleGroup& group = mesh.groups[g++];
-            group.textureIndex = entry.first;
-            group.triangleCount = int32_t(entry.second.size());
-            group.triangles.reset(new Triangle[entry.second.size()]);
-            for (size_t t = 0; t < entry.second.size(); ++t) group.triangles[t] = entry.second[t];
-        }
+void SetGroups(Mesh& mesh, std::initializer_list<std::pair<int, std::vector<Triangle>>> groups) {
+    mesh.groupCount = int32_t(groups.size());
+    mesh.groups.reset(new TriangleGroup[groups.size()]);
+    int g = 0;
+    for (const auto& entry : groups) {
+        TriangleGroup& group = mesh.groups[g++];
+        group.textureIndex = entry.first;
+        group.triangleCount = int32_t(entry.second.size());
+        group.triangles.reset(new Triangle[entry.second.size()]);
+        for (size_t t = 0; t < entry.second.size(); ++t) group.triangles[t] = entry.second[t];
     }
+}
 
-    void SetVertices(Mesh & mesh, std::initializer_list<float> xyz) {
-        mesh.vertexCount = int32_t(xyz.size() / 3);
-        mesh.vertices.reset(new float[xyz.size()]);
-        std::copy(xyz.begin(), xyz.end(), mesh.vertices.get());
-    }
+void SetVertices(Mesh& mesh, std::initializer_list<float> xyz) {
+    mesh.vertexCount = int32_t(xyz.size() / 3);
+    mesh.vertices.reset(new float[xyz.size()]);
+    std::copy(xyz.begin(), xyz.end(), mesh.vertices.get());
+}
 
-    void SetFrames(AnimMesh & mesh, int vertexCount,
-                   std::initializer_list<std::vector<float>> frames) {
-        mesh.vertexCount = vertexCount;
-        mesh.frameCount = int32_t(frames.size());
-        mesh.frames.reset(new MeshFrame[frames.size()]);
-        int f = 0;
-        for (const std::vector<float>& positions : frames) {
-            mesh.frames[f].positions.reset(new float[positions.size()]);
-            std::copy(positions.begin(), positions.end(), mesh.frames[f].positions.get());
-            ++f;
-        }
+void SetFrames(AnimMesh& mesh, int vertexCount, std::initializer_list<std::vector<float>> frames) {
+    mesh.vertexCount = vertexCount;
+    mesh.frameCount = int32_t(frames.size());
+    mesh.frames.reset(new MeshFrame[frames.size()]);
+    int f = 0;
+    for (const std::vector<float>& positions : frames) {
+        mesh.frames[f].positions.reset(new float[positions.size()]);
+        std::copy(positions.begin(), positions.end(), mesh.frames[f].positions.get());
+        ++f;
     }
+}
 
-    void ExpectSameGroups(const Mesh& a, const Mesh& b) {
-        ASSERT_EQ(a.groupCount, b.groupCount);
-        for (int g = 0; g < a.groupCount; ++g) {
-            EXPECT_EQ(a.groups[g].textureIndex, b.groups[g].textureIndex);
-            ASSERT_EQ(a.groups[g].triangleCount, b.groups[g].triangleCount);
-            EXPECT_EQ(std::memcmp(a.groups[g].triangles.get(), b.groups[g].triangles.get(),
-                                  sizeof(Triangle) * a.groups[g].triangleCount),
-                      0);
-        }
+void ExpectSameGroups(const Mesh& a, const Mesh& b) {
+    ASSERT_EQ(a.groupCount, b.groupCount);
+    for (int g = 0; g < a.groupCount; ++g) {
+        EXPECT_EQ(a.groups[g].textureIndex, b.groups[g].textureIndex);
+        ASSERT_EQ(a.groups[g].triangleCount, b.groups[g].triangleCount);
+        EXPECT_EQ(std::memcmp(a.groups[g].triangles.get(), b.groups[g].triangles.get(),
+                              sizeof(Triangle) * a.groups[g].triangleCount),
+                  0);
     }
+}
 
 } // namespace
 
