@@ -2,14 +2,70 @@
 # vesk_<folder>. Files are picked up by name, so adding a class to a
 # subsystem needs no build change. Includes are written from the source root:
 # #include "world/terrain.h".
+#
+# vesk_subsystem(<name> [USES <subsystem>...]) names the subsystems the
+# library may use, each declared before it, so the libraries form one order
+# from the bottom and can link in it. A folder without sources yet still gets
+# its place (an interface library), so the table holds every layer.
 function(vesk_subsystem name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  foreach(used IN LISTS arg_USES)
+    if(NOT TARGET vesk_${used})
+      message(FATAL_ERROR "${name} uses ${used}, which is not declared below it")
+    endif()
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  if(NOT sources)
-    return()
+  if(sources)
+    add_library(vesk_${name} STATIC ${sources})
+    set(scope PUBLIC)
+    add_dependencies(vesk_${name} vesk_layer_check)
+  else()
+    add_library(vesk_${name} INTERFACE)
+    set(scope INTERFACE)
   endif()
-  add_library(vesk_${name} STATIC ${sources})
-  target_include_directories(vesk_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  if(NOT name STREQUAL "platform")
-    target_link_libraries(vesk_${name} PUBLIC vesk_platform)
-  endif()
+  target_include_directories(vesk_${name} ${scope} ${CMAKE_SOURCE_DIR})
+  foreach(used IN LISTS arg_USES)
+    target_link_libraries(vesk_${name} ${scope} vesk_${used})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VESK_LAYERS ${name})
+  set_property(GLOBAL PROPERTY VESK_USES_${name} "${arg_USES}")
+endfunction()
+
+# The include check: every build scans the #include lines of the subsystems,
+# the programs, the tools, the benchmarks and the tests against the table
+# above (cmake/CheckLayers.cmake), again whenever one of those files changes,
+# and fails on an include against the order. Called before the first
+# subsystem; the table it reads is written by vesk_write_layer_table.
+function(vesk_layer_check)
+  set(table ${CMAKE_BINARY_DIR}/layer_table.cmake)
+  set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  set(scanned)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND scanned ${found})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DVESK_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DVESK_LAYER_TABLE=${table}
+            -DVESK_STAMP=${stamp} -P ${script}
+    DEPENDS ${scanned} ${table} ${script}
+    COMMENT "Checking every #include against the layers"
+    VERBATIM)
+  add_custom_target(vesk_layer_check ALL DEPENDS ${stamp})
+endfunction()
+
+# Writes the table the include check reads: the layers in order, what each
+# may use, and the folders above them all.
+function(vesk_write_layer_table)
+  get_property(layers GLOBAL PROPERTY VESK_LAYERS)
+  set(content "# Written by CMakeLists.txt from its vesk_subsystem calls.\n")
+  string(APPEND content "set(VESK_LAYERS ${layers})\n")
+  foreach(layer IN LISTS layers)
+    get_property(uses GLOBAL PROPERTY VESK_USES_${layer})
+    string(APPEND content "set(VESK_USES_${layer} ${uses})\n")
+  endforeach()
+  string(APPEND content "set(VESK_TOP_FOLDERS ${ARGN})\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layer_table.cmake CONTENT "${content}" @ONLY)
 endfunction()
