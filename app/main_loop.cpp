@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/lifetimes.h"
 #include "app/user_options.h"
 #include "frontend/font.h"
 #include "game/game_hooks.h"
@@ -8,10 +9,7 @@
 #include "media/extensions.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
-#include "media/render_state.h"
 #include "media/screen.h"
-#include "media/shared_quadric.h"
-#include "media/texture.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
 #include "platform/events.h"
@@ -115,6 +113,12 @@ void ResetFrameMarks() {
     currentFrameMark = ClockCounter();
 }
 
+void ResetFrameLoop() {
+    quitFlag = false;
+    lastFrameMark = 0;
+    currentFrameMark = 0;
+}
+
 void RequestQuit() {
     quitFlag = true;
 }
@@ -132,7 +136,11 @@ void InstallBlockingReadHooks() {
     SetBlockingReadHooks(hooks);
 }
 
-int RunGame(const LaunchOptions& options) {
+namespace {
+
+// From start-up through the loop to shutdown; every way out leaves the
+// platform stopped.
+int StartRunAndStop(const LaunchOptions& options) {
     if (!StartPlatform()) return 0;
     if (!EnterDataFolder())
         ShowMessageBox("The game's data folder was not found; running without assets.", "", false);
@@ -162,18 +170,12 @@ int RunGame(const LaunchOptions& options) {
         return 14;
     }
     ResetFrameMarks();
-    GenerateTextureNames();
     userOptions.stencilInUse = 0;
     std::srand(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
-    screen.width = kPictureWidth;
-    screen.height = kPictureHeight;
-    InitRenderState();
-    CreateSharedQuadric();
+    StartRenderer();
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();
-    ReadExtensions();
-    LoadExtensions();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
     InitFont();
     GameInit();
@@ -182,8 +184,16 @@ int RunGame(const LaunchOptions& options) {
 
     GameShutdown();
     ShutdownDirectInput();
-    DeleteTextureNames();
+    StopRenderer();
     CloseGameWindow();
     StopPlatform();
+    return exitCode;
+}
+
+} // namespace
+
+int RunGame(const LaunchOptions& options) {
+    const int exitCode = StartRunAndStop(options);
+    ResetRun();
     return exitCode;
 }

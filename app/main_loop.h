@@ -22,6 +22,8 @@ void RunFrame();
 void ComputeFrameTime();
 // Both frame marks from the clock now, as start-up takes them.
 void ResetFrameMarks();
+// No quit asked for and both marks at 0, as a fresh process has them.
+void ResetFrameLoop();
 // Presents one more frame, then blocks until a printable key (its
 // character), Enter (0) or Escape (-1); the game's pause.
 int WaitForKey();

@@ -26,6 +26,11 @@ gameMode* PendingMode() {
     return pendingMode;
 }
 
+void ResetGameModes() {
+    currentMode = nullptr;
+    pendingMode = nullptr;
+}
+
 void GameUpdate() {
     if (currentMenu) {
         currentMenu->HandleInput();

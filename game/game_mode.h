@@ -21,6 +21,9 @@ void SetPendingMode(gameMode* mode);
 void SwitchPendingMode();
 gameMode* CurrentMode();
 gameMode* PendingMode();
+// No current and no pending mode, as a fresh process has it. Nothing is left:
+// the modes are the caller's objects.
+void ResetGameModes();
 
 // The open menu's input if a menu is open, otherwise the current mode's Update.
 void GameUpdate();

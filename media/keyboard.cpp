@@ -112,6 +112,15 @@ void ShutdownDirectInput() {
     inputReady = false;
 }
 
+void ResetKeyboard() {
+    inputReady = false;
+    ReleaseInputDevice(DEVICE_ALL);
+    std::memset(keyState, 0, sizeof keyState);
+    std::memset(prevKeyState, 0, sizeof prevKeyState);
+    std::memset(layoutText, 0, sizeof layoutText);
+    loopHooks = BlockingReadHooks();
+}
+
 HRESULT AcquireKeyboard() {
     InputDevice& device = devices[DEVICE_KEYBOARD];
     return device.exists ? Acquire(device) : 0;

@@ -60,6 +60,8 @@ HRESULT CreateInputDevice(int kind);
 HRESULT ReleaseInputDevice(int kind);
 // Once at exit: releases every device.
 void ShutdownDirectInput();
+// No devices, no key down or remembered, no hooks: as a fresh process has it.
+void ResetKeyboard();
 // The window gained or lost the focus: the immediate keyboard follows it.
 HRESULT AcquireKeyboard();
 void UnacquireKeyboard();

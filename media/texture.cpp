@@ -82,6 +82,9 @@ void DeleteTextureNames() {
     GLuint names[kTextureCount];
     for (int i = 0; i < kTextureCount; ++i) names[i] = table[i].name;
     glDeleteTextures(kTextureCount, names);
+    for (Texture& record : table) record = Texture();
+    spare = Texture();
+    allocated = 0;
 }
 
 Texture* AllocateTexture() {

@@ -42,7 +42,9 @@ struct Texture {
     bool UploadCubeMap(const CImage images[6], int newMagFilter, int newMinFilter);
 };
 
-// Once the GL context exists, and once before it goes.
+// Once the GL context exists, and once before it goes. Deleting the names
+// empties the table: every record is as new, and the next allocation takes
+// the first.
 void GenerateTextureNames();
 void DeleteTextureNames();
 

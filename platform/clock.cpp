@@ -35,3 +35,9 @@ bool IsFixedStepClock() {
 void AdvanceFixedClock() {
     if (fixedClock) fixedCounter += fixedStep;
 }
+
+void ResetClock() {
+    fixedClock = false;
+    fixedCounter = 0;
+    fixedStep = 10000;
+}

@@ -16,3 +16,5 @@ bool IsFixedStepClock();
 // Moves the fixed clock one step; the event source calls it each time it
 // finds nothing waiting, that is once before every frame.
 void AdvanceFixedClock();
+// The machine's counter again, and the fixed clock back at 0.
+void ResetClock();

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/events_local.h"
 #include "platform/harness.h"
+#include "platform/harness_local.h"
 #include "platform/scancode_table.h"
 #include "platform/window_local.h"
 
@@ -23,18 +24,6 @@ uint8_t keyState[256];
 bool capsLockOn = false;
 bool focused = true;
 
-bool scripted = false;
-struct ScriptedEvent {
-    int frame;
-    Event event;
-};
-constexpr int kScriptCapacity = 4096;
-ScriptedEvent script[kScriptCapacity];
-int scriptCount = 0;
-int scriptNext = 0;
-int frameLimit = -1;
-int presentedFrames = 0;
-
 constexpr int kMaxSockets = 8;
 int sockets[kMaxSockets];
 int socketCount = 0;
@@ -53,7 +42,7 @@ void ApplyToKeyboard(Event& event) {
     if (event.kind == EventKind::KeyDown && event.code > 0 && event.code < 256) {
         if (event.code == 0x3A && !(keyState[0x3A] & 0x80)) capsLockOn = !capsLockOn;
         keyState[event.code] = 0x80;
-        if (scripted && event.text == 0) {
+        if (UsingScriptedEvents() && event.text == 0) {
             bool shift = (keyState[0x2A] | keyState[0x36]) & 0x80;
             event.text = UsLayoutCharacter(event.code, shift, capsLockOn);
         }
@@ -66,23 +55,8 @@ void ApplyToKeyboard(Event& event) {
     }
 }
 
-void ReleaseScript(bool ignoreFrames) {
-    while (scriptNext < scriptCount &&
-           (ignoreFrames || script[scriptNext].frame <= presentedFrames)) {
-        if (!QueueEvent(script[scriptNext].event)) break;
-        ++scriptNext;
-        if (ignoreFrames) break;
-    }
-    if (frameLimit >= 0 && presentedFrames >= frameLimit && scriptNext >= scriptCount &&
-        !CloseWaiting()) {
-        Event close = {EventKind::Close, 0, 0, 0, 0};
-        QueueEvent(close);
-        frameLimit = -1;
-    }
-}
-
 void Pump() {
-    if (scripted)
+    if (UsingScriptedEvents())
         ReleaseScript(false);
     else
         PumpSdlEvents();
@@ -125,13 +99,6 @@ bool QueueEvent(const Event& event) {
     ApplyToKeyboard(slot);
     ++queueCount;
     return true;
-}
-
-void AdvanceEventFrame() {
-    ++presentedFrames;
-}
-int PresentedFrameCount() {
-    return presentedFrames;
 }
 
 bool TakeEvent(Event& event) {
@@ -178,10 +145,10 @@ int TakeKeyEvents(Event* out, int max, bool wait) {
             }
         }
         if (taken > 0 || !wait || CloseWaiting()) return taken;
-        if (scripted) {
+        if (UsingScriptedEvents()) {
             // Nobody types into a script: waiting jumps to its next event,
             // and an exhausted script closes the window rather than hang.
-            if (scriptNext < scriptCount) {
+            if (ScriptPending()) {
                 ReleaseScript(true);
             } else {
                 Event close = {EventKind::Close, 0, 0, 0, 0};
@@ -215,46 +182,15 @@ void UnwatchSocket(int handle) {
     }
 }
 
-void UseScriptedEvents() {
-    scripted = true;
-}
-bool UsingScriptedEvents() {
-    return scripted;
-}
-
-bool ScheduleEvent(int frame, const Event& event) {
-    if (scriptCount >= kScriptCapacity) return false;
-    // Kept in frame order; events of one frame stay in the order given.
-    int i = scriptCount;
-    while (i > scriptNext && script[i - 1].frame > frame) {
-        script[i] = script[i - 1];
-        --i;
-    }
-    script[i] = {frame, event};
-    ++scriptCount;
-    return true;
-}
-
-void SetFrameLimit(int frames) {
-    frameLimit = frames;
-}
-
-char UsLayoutCharacter(int scanCode, bool shift, bool capsLock) {
-    static const char kPlain[] = "\0\0"
-                                 "1234567890-=\0\0"
-                                 "qwertyuiop[]\0\0"
-                                 "asdfghjkl;'`\0\\"
-                                 "zxcvbnm,./\0*\0 ";
-    static const char kShifted[] = "\0\0"
-                                   "!@#$%^&*()_+\0\0"
-                                   "QWERTYUIOP{}\0\0"
-                                   "ASDFGHJKL:\"~\0|"
-                                   "ZXCVBNM<>?\0*\0 ";
-    if (scanCode < 0 || scanCode >= int(sizeof(kPlain) - 1)) return 0;
-    char plain = kPlain[scanCode];
-    bool letter = plain >= 'a' && plain <= 'z';
-    bool upper = letter ? (shift != capsLock) : shift;
-    return upper ? kShifted[scanCode] : plain;
+void ResetEvents() {
+    queueHead = 0;
+    queueCount = 0;
+    quitPosted = false;
+    quitCode = 0;
+    for (uint8_t& key : keyState) key = 0;
+    capsLockOn = false;
+    focused = true;
+    socketCount = 0;
 }
 
 void PumpSdlEvents() {

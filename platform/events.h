@@ -46,6 +46,10 @@ const uint8_t* KeyboardState();
 // True while the window has the input focus.
 bool HasFocus();
 
+// An empty queue, no quit posted, no key down, the focus, no sockets watched:
+// as a fresh process has it.
+void ResetEvents();
+
 // Sockets whose readiness is reported as SocketReady events whenever no other
 // event waits.
 void WatchSocket(int handle);

@@ -5,8 +5,5 @@
 
 // Appends an event to the queue; returns false when the queue is full.
 bool QueueEvent(const Event& event);
-// Called once per presented frame: the script's clock.
-void AdvanceEventFrame();
-int PresentedFrameCount();
 // Moves SDL's waiting events into our queue.
 void PumpSdlEvents();

@@ -25,12 +25,27 @@ static bool IsDirectory(const std::string& path) {
 }
 
 static std::string dataFolderOverride;
+// Where EnterDataFolder was called from; empty until it is.
+static std::string startFolder;
 
 void SetDataFolder(const char* folder) {
     dataFolderOverride = folder ? folder : "";
 }
 
+static void RememberStartFolder() {
+    char folder[4096];
+    startFolder = getcwd(folder, sizeof folder) ? folder : "";
+}
+
+void LeaveDataFolder() {
+    if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
+        std::fprintf(stderr, "vesk: cannot go back to %s\n", startFolder.c_str());
+    startFolder.clear();
+    dataFolderOverride.clear();
+}
+
 bool EnterDataFolder() {
+    RememberStartFolder();
     if (!dataFolderOverride.empty()) return chdir(dataFolderOverride.c_str()) == 0;
     char* base = SDL_GetBasePath();
     if (!base) return false;

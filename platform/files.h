@@ -16,3 +16,6 @@ bool EnterDataFolder();
 // The folder EnterDataFolder goes to instead (the harness's --data); null or
 // empty goes back to the search.
 void SetDataFolder(const char* folder);
+// Back to the folder EnterDataFolder left, if it went anywhere, and to the
+// search: a game started again finds its data as the first start did.
+void LeaveDataFolder();

@@ -1,5 +1,9 @@
-// The harness's captures: pictures saved as the frames they were asked for are presented.
+// The harness's side of the platform: the script that stands in for SDL's
+// events, the frame it stops after, and the pictures it saves.
 #include "platform/harness.h"
+#include "platform/harness_local.h"
+
+#include "platform/events_local.h"
 #include "platform/png_file.h"
 #include "platform/window_local.h"
 
@@ -9,12 +13,68 @@
 #include <vector>
 
 namespace {
+
+bool scripted = false;
+struct ScriptedEvent {
+    int frame;
+    Event event;
+};
+constexpr int kScriptCapacity = 4096;
+ScriptedEvent script[kScriptCapacity];
+int scriptCount = 0;
+int scriptNext = 0;
+int frameLimit = -1;
+int presentedFrames = 0;
+
 struct Capture {
     int frame;
     std::string path;
 };
 std::vector<Capture> captures;
+
 } // namespace
+
+void UseScriptedEvents() {
+    scripted = true;
+}
+bool UsingScriptedEvents() {
+    return scripted;
+}
+
+bool ScheduleEvent(int frame, const Event& event) {
+    if (scriptCount >= kScriptCapacity) return false;
+    // Kept in frame order; events of one frame stay in the order given.
+    int i = scriptCount;
+    while (i > scriptNext && script[i - 1].frame > frame) {
+        script[i] = script[i - 1];
+        --i;
+    }
+    script[i] = {frame, event};
+    ++scriptCount;
+    return true;
+}
+
+void SetFrameLimit(int frames) {
+    frameLimit = frames;
+}
+
+char UsLayoutCharacter(int scanCode, bool shift, bool capsLock) {
+    static const char kPlain[] = "\0\0"
+                                 "1234567890-=\0\0"
+                                 "qwertyuiop[]\0\0"
+                                 "asdfghjkl;'`\0\\"
+                                 "zxcvbnm,./\0*\0 ";
+    static const char kShifted[] = "\0\0"
+                                   "!@#$%^&*()_+\0\0"
+                                   "QWERTYUIOP{}\0\0"
+                                   "ASDFGHJKL:\"~\0|"
+                                   "ZXCVBNM<>?\0*\0 ";
+    if (scanCode < 0 || scanCode >= int(sizeof(kPlain) - 1)) return 0;
+    char plain = kPlain[scanCode];
+    bool letter = plain >= 'a' && plain <= 'z';
+    bool upper = letter ? (shift != capsLock) : shift;
+    return upper ? kShifted[scanCode] : plain;
+}
 
 bool ScheduleCapture(int frame, const char* pngPath) {
     if (frame < 0 || !pngPath || !*pngPath) return false;
@@ -28,6 +88,41 @@ bool ScheduleCapture(int frame, const char* pngPath) {
     }
     captures.push_back({frame, path});
     return true;
+}
+
+void ResetHarness() {
+    scripted = false;
+    scriptCount = 0;
+    scriptNext = 0;
+    frameLimit = -1;
+    presentedFrames = 0;
+    captures.clear();
+}
+
+void ReleaseScript(bool next) {
+    while (scriptNext < scriptCount && (next || script[scriptNext].frame <= presentedFrames)) {
+        if (!QueueEvent(script[scriptNext].event)) break;
+        ++scriptNext;
+        if (next) break;
+    }
+    if (frameLimit >= 0 && presentedFrames >= frameLimit && scriptNext >= scriptCount &&
+        !CloseWaiting()) {
+        Event close = {EventKind::Close, 0, 0, 0, 0};
+        QueueEvent(close);
+        frameLimit = -1;
+    }
+}
+
+bool ScriptPending() {
+    return scriptNext < scriptCount;
+}
+
+void AdvanceEventFrame() {
+    ++presentedFrames;
+}
+
+int PresentedFrameCount() {
+    return presentedFrames;
 }
 
 void SaveDueCaptures(int frame) {

@@ -17,3 +17,5 @@ bool ScheduleCapture(int frame, const char* pngPath);
 // The character a US keyboard gives a scan code, with Shift and Caps Lock as
 // the key state has them; 0 for keys without one.
 char UsLayoutCharacter(int scanCode, bool shift, bool capsLock);
+// SDL's events again: no script, frame limit or captures, no frame presented.
+void ResetHarness();

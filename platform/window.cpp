@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/events_local.h"
 #include "platform/harness.h"
+#include "platform/harness_local.h"
 #include "platform/window_local.h"
 
 #include <SDL.h>
@@ -246,6 +247,12 @@ int ShowSystemCursor(bool show) {
     if (SDL_WasInit(SDL_INIT_VIDEO) && !UsingScriptedEvents())
         SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorCount;
+}
+
+void ResetCursor() {
+    cursorCount = 0;
+    scriptedX = kPictureWidth / 2;
+    scriptedY = kPictureHeight / 2;
 }
 
 void SetScriptedCursor(int x, int y) {

@@ -37,3 +37,6 @@ int ShowSystemCursor(bool show);
 // The pointer in picture pixels, y counted from the top row.
 void GetCursorPosition(int& x, int& y);
 void WarpCursor(int x, int y);
+// The pointer's count at 0 and the scripted pointer in the middle, as a
+// fresh process has them.
+void ResetCursor();

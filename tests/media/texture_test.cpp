@@ -345,7 +345,7 @@ TEST_F(TextureTest, TheTableEndsInOneSpareThatNeverBinds) {
         EXPECT_EQ(LoadTexture("sky.tga", GL_LINEAR, GL_LINEAR, -1, false), spare);
     });
     ASSERT_NE(spare, nullptr);
-    // Each test has a process of its own, so the whole table was free.
+    // Every test starts with an empty table: the renderer's stop empties it.
     EXPECT_EQ(handles.size(), size_t(kTextureCount + 1));
     EXPECT_NE(log.find("Too many textures"), std::string::npos) << log;
     EXPECT_EQ(log.find("Too many textures"), log.rfind("Too many textures"));

@@ -1,10 +1,7 @@
 #include "support/gl_context.h"
 
-#include "media/extensions.h"
-#include "media/render_state.h"
-#include "media/screen.h"
-#include "media/shared_quadric.h"
-#include "media/texture.h"
+#include "app/lifetimes.h"
+#include "platform/gl.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -15,18 +12,12 @@ void GLTest::SetUp() {
     WindowSettings settings;
     settings.hidden = true;
     ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
-    GenerateTextureNames();
-    screen.width = kPictureWidth;
-    screen.height = kPictureHeight;
-    InitRenderState();
-    CreateSharedQuadric();
-    ReadExtensions();
-    LoadExtensions();
+    StartRenderer();
     glViewport(0, 0, kPictureWidth, kPictureHeight);
 }
 
 void GLTest::TearDown() {
-    if (GameWindowOpen()) DeleteTextureNames();
+    if (GameWindowOpen()) StopRenderer();
     CloseGameWindow();
     StopPlatform();
 }

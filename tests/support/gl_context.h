@@ -1,5 +1,5 @@
-// A hidden game window with a current context, the texture table's names and
-// the start-up render state, for tests that draw.
+// A hidden game window with a current context and the renderer started as
+// the game starts it, for tests that draw.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 int RunHarness(const std::string& arguments) {
@@ -19,8 +20,32 @@ int RunHarnessIn(const std::string& folder, const std::string& arguments) {
     return WEXITSTATUS(status);
 }
 
+namespace {
+std::string scratchOwner; // the test the folder below belongs to
+std::string scratchFolder;
+} // namespace
+
 std::string ScratchPath(const std::string& name) {
-    std::string folder = ::testing::TempDir() + "vesk-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0755);
-    return folder + "/" + name;
+    // One folder per test, emptied when the test first asks for it: one left
+    // by an earlier run (process ids come round again) or by the test before
+    // in the same process never leaks in.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string owner =
+        test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    if (owner != scratchOwner) {
+        scratchOwner = owner;
+        scratchFolder = ::testing::TempDir() + "vesk-" + std::to_string(getpid()) + "-" + owner;
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchFolder, ignored);
+        std::filesystem::create_directories(scratchFolder, ignored);
+    }
+    return scratchFolder + "/" + name;
+}
+
+void RemoveScratchFolder() {
+    if (scratchFolder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+    scratchOwner.clear();
+    scratchFolder.clear();
 }

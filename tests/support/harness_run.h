@@ -1,4 +1,5 @@
-// Runs the vesk-harness program with arguments and returns its exit code.
+// Runs the vesk-harness program with arguments and returns its exit code, and
+// the scratch folders tests write their files into.
 #pragma once
 
 #include <string>
@@ -6,5 +7,7 @@
 int RunHarness(const std::string& arguments);
 // The same, started from another folder.
 int RunHarnessIn(const std::string& folder, const std::string& arguments);
-// A fresh path under the test's scratch folder.
+// A path in the running test's own scratch folder, which starts empty.
 std::string ScratchPath(const std::string& name);
+// Removes the scratch folder of the test that last asked for one.
+void RemoveScratchFolder();

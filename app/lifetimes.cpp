@@ -1,0 +1,68 @@
+#include "app/lifetimes.h"
+
+#include "app/main_loop.h"
+#include "app/user_options.h"
+#include "frontend/font.h"
+#include "frontend/menu.h"
+#include "game/game_hooks.h"
+#include "game/game_mode.h"
+#include "math/frame_time.h"
+#include "media/console_text.h"
+#include "media/extensions.h"
+#include "media/keyboard.h"
+#include "media/mouse.h"
+#include "media/render_state.h"
+#include "media/screen.h"
+#include "media/shared_quadric.h"
+#include "media/texture.h"
+#include "media/texture_targets.h"
+#include "particles/particle_manager.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/harness.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "world/skybox.h"
+
+void StartRenderer() {
+    GenerateTextureNames();
+    screen.width = kPictureWidth;
+    screen.height = kPictureHeight;
+    InitRenderState();
+    CreateSharedQuadric();
+    ReadExtensions();
+    LoadExtensions();
+}
+
+void StopRenderer() {
+    // The holders of texture handles first, then the table they point into.
+    gameFont = Font();
+    skybox = Skybox();
+    DeleteTextureNames();
+    ResetTextureTargets();
+    ResetExtensions();
+    ReleaseSharedQuadric();
+}
+
+void ResetRun() {
+    // From the top layer down, as shutdown runs.
+    userOptions = CUserOptions();
+    ResetFrameLoop();
+    SetStartupMode(nullptr);
+    ResetGameModes();
+    currentMenu = nullptr;
+    particleManager.Reset();
+    ConsoleClear();
+    Mouse = CMouse();
+    ResetKeyboard();
+    screen.Reset();
+    currentView = nullptr;
+    SetSpeedmod(1.0);
+    ResetHarness();
+    ResetEvents();
+    ResetClock();
+    ResetCursor();
+    SetMessageBoxesLogOnly(false);
+    LeaveDataFolder();
+}

@@ -1,0 +1,24 @@
+// After every test the process goes back to what a fresh one has, by the
+// reset the game's own shutdown runs, so the whole test binary passes in one
+// process as well as one test per process. A passed test's scratch folder
+// goes with it; a failed one's stays to be looked at.
+#include "app/lifetimes.h"
+#include "support/harness_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        ResetRun();
+        if (test.result() && test.result()->Passed()) RemoveScratchFolder();
+    }
+};
+
+[[maybe_unused]] const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
+    return true;
+}();
+
+} // namespace
