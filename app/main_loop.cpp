@@ -154,7 +154,7 @@ int StartRunAndStop(const LaunchOptions& options) {
         StopPlatform();
         return 0;
     case WindowResult::WindowFailed:
-        ErrorBox("fail");
+        ErrorBox("fail: the game window could not be made");
         StopPlatform();
         return 0;
     case WindowResult::ContextFailed:

@@ -196,16 +196,18 @@ Texture* CreateTexture(const CImage& image, int magFilter, int minFilter) {
 Texture* LoadCubeMap(const char* pattern, int magFilter, int minFilter, int type, bool expand,
                      FILE* stream) {
     Texture* texture = AllocateTexture();
+    std::string face = pattern ? pattern : "";
     if (!HasExtension("GL_EXT_texture_cube_map")) {
-        ErrorBox("extension not supported");
+        ErrorBox("extension not supported: without GL_EXT_texture_cube_map the cube map %s "
+                 "cannot load",
+                 face.c_str());
         return texture;
     }
     if (type == kImageDetect) type = DetectImageType(pattern);
     if (type == kImageDetect) {
-        ErrorBox("can't find filetype");
+        ErrorBox("can't find filetype of the cube map %s (.raw, .bmp or .jpg)", face.c_str());
         return texture;
     }
-    std::string face = pattern ? pattern : "";
     int stars = 0;
     size_t star = std::string::npos;
     for (size_t i = 0; i < face.size(); ++i) {
@@ -215,7 +217,9 @@ Texture* LoadCubeMap(const char* pattern, int magFilter, int minFilter, int type
         }
     }
     if (stars != 1) {
-        ErrorBox("wrong number of stars %d", stars);
+        ErrorBox("wrong number of stars %d in the cube map %s: one '*' stands for the faces 0 "
+                 "to 5",
+                 stars, face.c_str());
         return texture;
     }
     CImage images[6];

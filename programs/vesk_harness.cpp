@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/harness.h"
 #include "platform/message_box.h"
-#include "programs/harness_modes.h"
+#include "programs/modes/harness_modes.h"
 
 #include <cstdio>
 #include <cstdlib>

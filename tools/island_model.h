@@ -3,6 +3,7 @@
 #pragma once
 
 #include "math/vector.h"
+#include "world/island_layout.h"
 
 #include <cstdint>
 
@@ -11,8 +12,6 @@ constexpr float kIslandSpacing = 6.25f;
 constexpr float kIslandHeightScale = 60.0f / 255.0f;
 // The ground texture and light map span this square, centred on the origin.
 constexpr float kIslandSize = 400.0f;
-// Direction toward the sun (the light of the duel).
-constexpr Vector3 kSunDirection = {0.6727f, 0.3648f, 0.6437f};
 
 constexpr int kSeaGrid = 82;
 constexpr float kSeaSpacing = 400.0f / 27.0f;

@@ -1,6 +1,7 @@
-// Where things stand on the island. The duel places its obstacles here, the
-// computer player heads for the high ground in a flood, and the asset
-// generator shapes the terrain and the scenery to match.
+// Where things stand on the island and where its light comes from. The duel
+// places its obstacles here, the computer player heads for the high ground in
+// a flood, and the asset generator shapes and lights the terrain and the
+// scenery to match.
 #pragma once
 
 #include "math/vector.h"
@@ -41,3 +42,11 @@ constexpr float kHighGround[kHighGroundCount][2] = {{46.0f, 88.0f}, {118.0f, 52.
 
 constexpr float kSeaLevel = 20.0f;
 constexpr float kFloodLevel = 38.0f;
+
+// The trees model is drawn this far up from the island's origin.
+constexpr float kTreesModelLift = 20.0f;
+
+// Toward the sun, the light of the duel; the light maps are baked from it.
+constexpr Vector3 kSunDirection = {0.6727f, 0.3648f, 0.6437f};
+// GL_LIGHT0's position for the sun: the direction, with w = 0.
+constexpr float kSunPosition[4] = {kSunDirection.x, kSunDirection.y, kSunDirection.z, 0.0f};

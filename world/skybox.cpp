@@ -43,7 +43,8 @@ void Skybox::Load(const char* pattern) {
     if (!pattern) pattern = "";
     if (HasExtension("GL_EXT_texture_cube_map") && HasExtension("GL_NV_texgen_reflection")) {
         cubeMap = LoadCubeMap(pattern, GL_LINEAR, GL_LINEAR, kImageDetect, false);
-        if (!cubeMap || !cubeMap->inUse) ErrorBox("error loading skybox");
+        if (!cubeMap || !cubeMap->inUse)
+            ErrorBox("error loading skybox: its cube map %s did not load", pattern);
         usesCubeMap = true;
         return;
     }
@@ -55,7 +56,7 @@ void Skybox::Load(const char* pattern) {
         star = std::strchr(name, '*');
     }
     if (!star) {
-        ErrorBox("Skybox load error");
+        ErrorBox("Skybox load error: %s names no six faces (one '*' for 0 to 5)", pattern);
         return;
     }
     for (int i = 0; i < 6; ++i) {
@@ -126,7 +127,7 @@ void LoadGameSkybox() {
     if (depth == 2) {
         skybox.Load("sky*.bmp");
     } else {
-        ErrorBox("Skybox load error");
+        ErrorBox("Skybox load error: the data folder has no textures\\sky folder");
     }
     for (; depth > 0; --depth) ChangeDirectory("..");
 }

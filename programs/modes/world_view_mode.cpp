@@ -1,20 +1,18 @@
-// The island's loading follows the duel's set-up step for step, and its
-// drawing the duel's order, so what the harness shows is what a duel shows
-// behind its wizards and trees.
-#include "programs/world_view_mode.h"
+// The island is loaded as the duel's set-up loads it and drawn in the duel's
+// order, so what the harness shows is what a duel shows behind its wizards
+// and trees.
+#include "programs/modes/world_view_mode.h"
 
 #include "math/trig_table.h"
 #include "media/extensions.h"
-#include "media/image.h"
 #include "media/screen.h"
-#include "platform/error_box.h"
 #include "platform/gl.h"
+#include "world/island.h"
+#include "world/island_layout.h"
 #include "world/sea.h"
 #include "world/skybox.h"
 
 namespace {
-
-const GLfloat kSun[4] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
 
 // Where the marks go: a quicksand patch west of the centre, a fire on the
 // slope to the south-east.
@@ -31,29 +29,7 @@ void WorldViewMode::Enter() {
     }
     sea = new CSea(82);
     BuildTrigTables();
-    CImage heights;
-    if (heights.LoadBMP("textures\\islandheightmap.bmp")) {
-        if (!land.heightmap.BuildFromImage(heights)) ErrorBox("failed to load hm");
-        land.LoadGroundTexture("textures\\landscape\\basetex.bmp");
-        if (skybox.usesCubeMap) {
-            sea->SetTexture(skybox.cubeMap);
-        } else {
-            CImage dome;
-            if (dome.LoadBMP("textures\\sky\\skydome.bmp")) sea->SetTextureFromImage(dome);
-        }
-        sea->sky = &skybox;
-        sea->SetLevel(20.0f);
-        sea->LoadSeabedMap("textures\\depthmap.bmp");
-        sea->LoadWavePhaseMap("textures\\waveSyncMap.bmp");
-        sea->LoadAlphaMap("textures\\seaAlphaMap.bmp");
-        land.LoadLightMap("textures\\landscape\\lightmap.bmp");
-        land.LoadSeabedTexture("textures\\seabed.bmp");
-    } else {
-        ErrorBox("failed to load hm image");
-    }
-    land.LoadLightStamps("textures\\lights\\fireLight64.bmp");
-    land.LoadQuicksandStamps("textures\\quicksand\\quicksand.bmp",
-                             "textures\\quicksand\\quicksandAlpha.bmp");
+    LoadIsland(land, *sea, skybox);
     fire = lights.Acquire(kFire, 1.0f, 0.4f, 0.3f);
 
     OrbitalCamera& view = screen.camera;
@@ -85,7 +61,7 @@ void WorldViewMode::Update() {
 }
 
 void WorldViewMode::Render() {
-    glLightfv(GL_LIGHT0, GL_POSITION, kSun);
+    glLightfv(GL_LIGHT0, GL_POSITION, kSunPosition);
     lights.ApplyAll();
     if (skybox.visible) skybox.Render();
     sea->Animate();

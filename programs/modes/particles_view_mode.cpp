@@ -2,7 +2,7 @@
 // of 550 a second, its explosion of 250 sparks at speed 0.2, the flood's rain
 // of 250 drops a second, the tornado's 70 puffs a second), and advanced and
 // drawn where the duel does: after the spells, before physics; after the HUD.
-#include "programs/particles_view_mode.h"
+#include "programs/modes/particles_view_mode.h"
 
 #include "media/screen.h"
 #include "media/texture.h"

@@ -3,7 +3,7 @@
 // explosions going off in turn, rain, and a tornado's funnel.
 #pragma once
 
-#include "programs/world_view_mode.h"
+#include "programs/modes/world_view_mode.h"
 
 class ParticleFire;
 
