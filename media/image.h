@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 
-class CImage {
+// Final: nothing derives from an image, so its destructor need not be
+// virtual and destroying one (in a vector, say) always destroys all of it.
+class CImage final {
 public:
     CImage() = default;
     CImage(const CImage& other);
     CImage& operator=(const CImage& other);
-    // Not virtual: images are never deleted through a base. The compiler
-    // therefore refuses a plain `delete` of a CImage*; keep images by value
-    // or in a std::unique_ptr.
     ~CImage();
 
     // Becomes a copy of the other image's samples, size and format.

@@ -17,6 +17,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The sanitized build and the fuzzing need only the packages.
+[ "${VESK_SETUP_PACKAGES_ONLY:-}" = 1 ] && exit 0
 
 werror=${VESK_WERROR:-OFF}
 cmake -S . -B build -G Ninja -DVESK_WERROR="$werror" >/dev/null

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr float kPi = 3.14159265f;
 
 // A shape as a signed distance in pixels: negative inside.
 using Shape = std::function<float(float x, float y)>;

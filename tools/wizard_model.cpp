@@ -172,7 +172,6 @@ void PoseBones(const Pose& p, Xform bones[kBoneCount]) {
 
 // ---------------------------------------------------------------- poses
 
-constexpr ArmPose kRestArm = {6, 9, 0, 14};
 constexpr ArmPose kGatherArm = {30, 32, 0, 118};
 constexpr ArmPose kThrustArm = {86, 2, 19, 4};
 

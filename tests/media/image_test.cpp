@@ -386,7 +386,8 @@ TEST_F(ImageTest, CopiesAreDeepAndKeepTheFormat) {
         EXPECT_EQ(other->GetFormat(), GL_RGB);
         EXPECT_EQ(other->GetSize(), 12);
     }
-    assigned = assigned;
+    CImage& same = assigned; // self-assignment, which must keep the samples
+    assigned = same;
     EXPECT_EQ(assigned.GetData()[0], 9);
 }
 

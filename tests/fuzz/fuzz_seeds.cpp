@@ -1,0 +1,149 @@
+// Writes the small files the fuzz targets start from, by kind, into the
+// folder it is given: pictures of every depth and shape the readers take,
+// RAW pictures and RAW records, JPEGs, models and width tables. Each is a
+// few hundred bytes, so the fuzzers mutate them quickly.
+#include "models/b3d.h"
+#include "support/bmp_fixture.h"
+
+#include <jpeglib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::string root;
+
+void Write(const std::string& kind, const std::string& name, const std::vector<uint8_t>& bytes) {
+    mkdir((root + "/" + kind).c_str(), 0755);
+    WriteBytes(root + "/" + kind + "/" + name, bytes);
+}
+
+uint8_t Pattern(int x, int y, int c) {
+    return uint8_t(x * 40 + y * 13 + c * 90);
+}
+
+std::vector<uint8_t> Raw(int side, int channels) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < side * side * channels; ++i) bytes.push_back(uint8_t(i * 7));
+    return bytes;
+}
+
+std::vector<uint8_t> Jpeg(int width, int height, int channels) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = channels;
+    info.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 75, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width * channels));
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width * channels; ++x)
+            row[size_t(x)] = Pattern(x / channels, int(info.next_scanline), x % channels);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+Triangle Corner(uint32_t a, uint32_t b, uint32_t c) {
+    Triangle t = {{a, b, c}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {{0, 0}, {1, 0}, {0, 1}}};
+    return t;
+}
+
+// A model of a textured quad, an untextured two-sided triangle and a
+// three-frame animated triangle, with `textures` embedded pictures.
+std::vector<uint8_t> Model(const std::vector<EmbeddedTexture>& textures) {
+    Mesh quad;
+    quad.SetName("Quad");
+    quad.vertexCount = 4;
+    quad.vertices.reset(new float[12]{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
+    quad.groupCount = 2;
+    quad.groups.reset(new TriangleGroup[2]);
+    quad.groups[0].textureIndex = textures.empty() ? -1 : 0;
+    quad.groups[0].triangleCount = 2;
+    quad.groups[0].triangles.reset(new Triangle[2]{Corner(0, 1, 2), Corner(0, 2, 3)});
+    quad.groups[1].triangleCount = 1;
+    quad.groups[1].triangles.reset(new Triangle[1]{Corner(1, 3, 2)});
+    quad.twoSided = true;
+    AnimMesh wave;
+    wave.SetName("CastPoint");
+    wave.vertexCount = 3;
+    wave.frameCount = 3;
+    wave.frames.reset(new MeshFrame[3]);
+    for (int f = 0; f < 3; ++f)
+        wave.frames[f].positions.reset(new float[9]{0, 0, float(f), 1, 0, 0, 0, 1, 0});
+    wave.groupCount = 1;
+    wave.groups.reset(new TriangleGroup[1]);
+    wave.groups[0].textureIndex = textures.size() > 1 ? 1 : -1;
+    wave.groups[0].triangleCount = 1;
+    wave.groups[0].triangles.reset(new Triangle[1]{Corner(0, 1, 2)});
+
+    B3DContents contents;
+    contents.textures = textures;
+    contents.meshes = {&quad};
+    contents.animMeshes = {&wave};
+    FILE* file = std::tmpfile();
+    WriteB3D(file, contents);
+    std::vector<uint8_t> bytes(size_t(std::ftell(file)));
+    std::rewind(file);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    std::fclose(file);
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    root = argv[1];
+    mkdir(root.c_str(), 0755);
+    const int shapes[][3] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 3},   {4, 4, 3},  {5, 3, 4},
+                             {8, 8, 4}, {4, 4, 1}, {16, 16, 3}, {82, 82, 1}};
+    for (const auto& s : shapes)
+        Write("bmp",
+              std::to_string(s[0]) + "x" + std::to_string(s[1]) + "x" + std::to_string(s[2]) +
+                  ".bmp",
+              EncodeBmp(s[0], s[1], s[2], Pattern));
+    for (int side : {2, 4, 8, 16})
+        for (int channels : {1, 3}) {
+            const std::vector<uint8_t> raw = Raw(side, channels);
+            const std::string name = std::to_string(side) + "x" + std::to_string(channels);
+            Write("raw", name + ".raw", raw);
+            // A RAW record: its size, then the picture.
+            std::vector<uint8_t> record = {uint8_t(raw.size()), uint8_t(raw.size() >> 8), 0, 0};
+            record.insert(record.end(), raw.begin(), raw.end());
+            Write("rawrecord", name + ".rec", record);
+        }
+    Write("jpg", "grey8.jpg", Jpeg(8, 8, 1));
+    Write("jpg", "rgb16.jpg", Jpeg(16, 16, 3));
+    Write("jpg", "rgb24x8.jpg", Jpeg(24, 8, 3));
+    Write("b3d", "plain.b3d", Model({}));
+    Write("b3d", "bmp.b3d",
+          Model({{"a.bmp", EncodeBmp(4, 4, 3, Pattern)}, {"b.bmp", EncodeBmp(2, 2, 1, Pattern)}}));
+    Write("b3d", "raw.b3d", Model({{"a.raw", Raw(4, 3)}, {"b.jpg", Jpeg(8, 8, 3)}}));
+    std::vector<uint8_t> widths;
+    for (int g = 0; g < 256; ++g) widths.push_back(uint8_t(g % 40));
+    Write("dat", "widths.dat", widths);
+    Write("dat", "short.dat", std::vector<uint8_t>(widths.begin(), widths.begin() + 40));
+    return 0;
+}
