@@ -66,16 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FuzzCheck(map.strips[r].indices[i] < uint32_t(map.arrays->count),
                       "strips index the grid's vertices");
     map.Draw();
+    // The blend of the corners may round a last bit above the highest one.
+    const float highest = 255.0f * map.heightScale * (1.0f + 1e-6f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float fixed[][2] = {{0, 0}, {nan, 0}, {0, nan}, {inf, -inf}, {1e30f, -1e30f}};
     for (const auto& p : fixed) {
         const float h = map.GetHeight(p[0], p[1]);
-        FuzzCheck(h >= 0.0f && h <= 255.0f * map.heightScale, "heights are on the map's scale");
+        FuzzCheck(h >= 0.0f && h <= highest, "heights are on the map's scale");
     }
     for (size_t i = 0; i < 16; i += 2) {
         const float h = map.GetHeight(QueryAt(data, size, i), QueryAt(data, size, i + 1));
-        FuzzCheck(h >= 0.0f && h <= 255.0f * map.heightScale, "heights are on the map's scale");
+        FuzzCheck(h >= 0.0f && h <= highest, "heights are on the map's scale");
     }
     EndFuzzContext();
     return 0;
