@@ -5,7 +5,7 @@
 # each may use. A layer's folder may include itself and what it may use.
 # tests/<layer>/ may include the same, and the shared test support; the
 # support and the tests of anything that is not a layer may include every
-# layer. The top folders (programs, tools, benchmarks) may include every
+# layer and their own folder. The top folders (programs, tools, benchmarks) may include every
 # layer and themselves. Only platform/ includes SDL or socket headers.
 # Includes are written from the source root, so a quoted include names its
 # folder first.
@@ -26,10 +26,8 @@ function(allowed_folders file out)
     if(folder IN_LIST VESK_LAYERS)
       set(allowed ${folder} ${VESK_USES_${folder}} support)
     else()
-      set(allowed ${VESK_LAYERS} support)
-      if(folder IN_LIST VESK_TOP_FOLDERS)
-        list(APPEND allowed ${folder})
-      endif()
+      # Their own folder too: tests/fuzz shares its support among its targets.
+      set(allowed ${VESK_LAYERS} support ${folder})
     endif()
   elseif(top IN_LIST VESK_TOP_FOLDERS)
     set(allowed ${VESK_LAYERS} ${top})

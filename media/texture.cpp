@@ -95,7 +95,6 @@ void ResetTextureTable() {
     }
     spare = Texture();
     allocated = 0;
-    currentTextureTarget = 0;
 }
 
 Texture* AllocateTexture() {

@@ -1,7 +1,7 @@
 // Model files: a refused one leaves the model empty with one message; an
 // accepted one indexes only what it holds, has finite positions and normals,
 // and draws (through the stand-in) with balanced state at every frame.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "models/b3d.h"
 
 #include <cmath>

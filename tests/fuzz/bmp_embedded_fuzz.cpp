@@ -1,6 +1,6 @@
 // A BMP stored inside another file, as a model's textures are: read from the
 // stream's position, with other bytes before and after it.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 
 #include <cstddef>

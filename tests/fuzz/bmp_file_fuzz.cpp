@@ -1,6 +1,6 @@
 // BMP files by name, as every picture of the game is read, and the texture
 // made from one.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "platform/gl.h"

@@ -1,7 +1,7 @@
 // The font's width table: whatever its bytes, every glyph stays inside its
 // own cell of the font texture and draws with finite coordinates.
 #include "frontend/font.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/gl.h"
 #include "support/bmp_fixture.h"
 

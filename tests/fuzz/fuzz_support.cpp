@@ -1,8 +1,9 @@
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
-#include "gl_stand_in.h"
+#include "fuzz/gl_stand_in.h"
 #include "media/image.h"
 #include "media/texture.h"
+#include "media/texture_targets.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
 
@@ -110,9 +111,9 @@ void CheckRawShape(const CImage& image, long long bytes) {
 
 void StartFuzzContext() {
     gl_stand_in::Reset();
+    ResetTextureTargets();
     ResetTextureTable();
     GenerateTextureNames();
-    currentTextureTarget = 0;
     TakeMessageCount();
 }
 

@@ -1,10 +1,10 @@
 // The stand-in's GL and GLU entry points. Calls that only set state keep
 // nothing or a little; calls that read the caller's memory check the exact
 // bytes GL would read with AddressSanitizer, which knows what is allocated.
-#include "gl_stand_in.h"
+#include "fuzz/gl_stand_in.h"
 
-#include "app/render_state.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "media/extensions.h"
 #include "platform/gl.h"
 
 #include <sanitizer/asan_interface.h>

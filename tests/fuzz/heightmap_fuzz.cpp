@@ -1,7 +1,7 @@
 // The island's height picture: a refused one leaves the grid as it was; an
 // accepted one gives a grid whose strips index only its vertices, which draws
 // and answers every height query with a height on the picture's scale.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 #include "world/heightmap.h"
 

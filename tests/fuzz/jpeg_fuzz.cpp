@@ -1,5 +1,5 @@
 // JPEG pictures by name, through the IJG decoder and its long jumps.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "platform/gl.h"

@@ -1,6 +1,6 @@
 // A RAW picture stored inside another file: only the size its record gives
 // tells where it ends. The first four bytes of the input are that size.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 
 #include <cstddef>

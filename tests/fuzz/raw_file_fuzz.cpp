@@ -1,5 +1,5 @@
 // Headerless RAW pictures by name: the whole file is the picture.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 #include "media/texture.h"
 #include "platform/gl.h"

@@ -1,7 +1,7 @@
 // The sea's three maps (sea bed depth, opacity, wave phase) from one picture:
 // a refused map leaves its table as it was; an accepted one fills it with
 // values in range, and the sea then animates and draws with finite vertices.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "world/sea.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // quicksand picture is made to match it). Refused pictures leave the stamps
 // as they were; accepted ones stamp marks that the next clearing removes to
 // the last byte of both textures.
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "media/image.h"
 #include "support/bmp_fixture.h"
 #include "world/land.h"
