@@ -18,6 +18,9 @@ public:
     }
     void Render() override {
         glLightfv(GL_LIGHT0, GL_POSITION, kSunPosition);
+        // Off behind the record's back on purpose: a cube map the sky's load
+        // left on would still texture the sphere, and the harness test of the
+        // first frame would see it.
         glDisable(GL_TEXTURE_2D);
         glColor4f(0.8f, 0.3f, 0.2f, 1.0f);
         glEnable(GL_COLOR_MATERIAL);
