@@ -1,0 +1,63 @@
+// The configuration file as the duel reads it: the key is never looked at,
+// the value stands between the first two quotes after "=", and the address
+// holds at most 15 characters.
+#include "platform/config.h"
+#include "support/bmp_fixture.h"
+#include "support/harness_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAddress(const std::string& text, const char* before = "") {
+    const std::string path = ScratchPath("config.cfg");
+    EXPECT_TRUE(WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end())));
+    Config config;
+    std::strcpy(config.serverAddress, before);
+    EXPECT_TRUE(config.Read(path.c_str()));
+    return config.serverAddress;
+}
+
+} // namespace
+
+TEST(Config, ReadsTheValueBetweenTheQuotes) {
+    struct Case {
+        const char* text;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"serverip=\"192.168.1.20\"\n", "192.168.1.20"},
+        {"anything at all=\"192.168.1.20\"\n", "192.168.1.20"}, // the key is not read
+        {"serverip=   \"10.0.0.1\"", "10.0.0.1"},               // spaces before the quote skipped
+        {"serverip=\" 10.0.0.1 \"", " 10.0.0.1 "},              // but kept inside it
+        {"serverip=\"12345678901234567890\"", "123456789012345"},
+        {"serverip=\"\"", ""},
+        {"serverip=\"1.2.3.4\"\nserverip=\"5.6.7.8\"\n", "1.2.3.4"}, // the first setting only
+        {"serverip=\"1.2.3", "1.2.3"}, // no closing quote: up to the end
+        {"serverip 1.2.3.4", ""},      // no "=": nothing
+        {"serverip=1.2.3.4", ""},      // no quotes: nothing
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAddress(c.text, "old"), c.address) << c.text;
+}
+
+TEST(Config, ReadingStopsAtItsBoundsInALongFile) {
+    // A key of 126 characters ends the key even without "="; the rest up to
+    // the quote is skipped.
+    EXPECT_EQ(ReadAddress(std::string(126, 'k') + "xx\"1.2.3.4\""), "1.2.3.4");
+    // After 127 skipped characters the value starts wherever the file is.
+    EXPECT_EQ(ReadAddress("k=" + std::string(127, ' ') + "1.2.3.4\""), "1.2.3.4");
+}
+
+TEST(Config, AMissingFileLeavesTheAddressAsItWas) {
+    Config config;
+    std::strcpy(config.serverAddress, "10.1.1.1");
+    EXPECT_TRUE(config.Read(ScratchPath("no-such-config.cfg").c_str()));
+    EXPECT_STREQ(config.serverAddress, "10.1.1.1");
+    Config fresh;
+    EXPECT_STREQ(fresh.serverAddress, "");
+}
