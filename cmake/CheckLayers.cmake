@@ -5,8 +5,9 @@
 # each may use. A layer's folder may include itself and what it may use.
 # tests/<layer>/ may include the same, and the shared test support; the
 # support and the tests of anything that is not a layer may include every
-# layer and their own folder. The top folders (programs, tools, benchmarks) may include every
-# layer and themselves. Only platform/ includes SDL or socket headers.
+# layer and their own folder. The top folders (programs, tools, benchmarks)
+# may include every layer and themselves. Only platform/ includes SDL or
+# socket headers.
 # Includes are written from the source root, so a quoted include names its
 # folder first.
 cmake_minimum_required(VERSION 3.25)
