@@ -87,16 +87,6 @@ void DeleteTextureNames() {
     allocated = 0;
 }
 
-void ResetTextureTable() {
-    for (Texture& record : table) {
-        const uint32_t name = record.name;
-        record = Texture();
-        record.name = name;
-    }
-    spare = Texture();
-    allocated = 0;
-}
-
 Texture* AllocateTexture() {
     if (allocated < kTextureCount) return &table[allocated++];
     if (allocated == kTextureCount) {

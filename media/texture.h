@@ -47,10 +47,6 @@ struct Texture {
 // the first.
 void GenerateTextureNames();
 void DeleteTextureNames();
-// Every record back to its start values and unallocated, GL names kept:
-// the table's one reset, for a process that starts over (the fuzz targets
-// load thousands of models in one run).
-void ResetTextureTable();
 
 // The next free record. Records are never given back; once the table is full
 // every call returns the same spare record, which never holds an image.

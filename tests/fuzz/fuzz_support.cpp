@@ -110,9 +110,11 @@ void CheckRawShape(const CImage& image, long long bytes) {
 }
 
 void StartFuzzContext() {
-    gl_stand_in::Reset();
+    // As the renderer stops and starts again: the table empties with its
+    // names, the target record with it.
+    DeleteTextureNames();
     ResetTextureTargets();
-    ResetTextureTable();
+    gl_stand_in::Reset();
     GenerateTextureNames();
     TakeMessageCount();
 }

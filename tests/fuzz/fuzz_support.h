@@ -38,8 +38,8 @@ void CheckLoadedImage(const CImage& image, const char* what);
 // channels when the bytes divide by 3, and a power of two on a side.
 void CheckRawShape(const CImage& image, long long bytes);
 
-// Points the game's texture calls at a fresh table and a fresh stand-in
-// context, as the start of a run would; once per input.
+// A fresh texture table and stand-in context, as when the renderer starts
+// again; once per input.
 void StartFuzzContext();
 // Every GL state push has been popped and no glBegin is open.
 void EndFuzzContext();
