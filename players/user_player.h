@@ -1,0 +1,30 @@
+// The player at this machine: casts by clicking near the opponent, picks
+// spells with the numpad and the middle button, walks with the arrow keys
+// relative to the camera, and keeps the camera on its wizard. In a network
+// duel it writes what its wizard did into its record for the game client.
+#pragma once
+
+#include "net/player_update.h"
+#include "players/vesk_player.h"
+
+class OrbitalCamera;
+
+class UserPlayer : public VeskPlayer {
+public:
+    explicit UserPlayer(OrbitalCamera& camera);
+
+    void update() override;
+    int32_t kind() override { return kUser; }
+    // Once per frame of a network duel: completes the record and hands it to
+    // the sender while connected, then clears the one-send flags.
+    void Send(bool connected, PlayerUpdateSender& sender);
+
+    PlayerUpdate record;
+
+private:
+    void Aim();
+    void SelectSpell();
+    void Walk();
+
+    OrbitalCamera& camera;
+};
