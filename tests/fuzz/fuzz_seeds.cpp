@@ -3,6 +3,7 @@
 // RAW pictures and RAW records, JPEGs, models and width tables. Each is a
 // few hundred bytes, so the fuzzers mutate them quickly.
 #include "models/b3d.h"
+#include "net/player_update.h"
 #include "support/bmp_fixture.h"
 
 #include <jpeglib.h>
@@ -145,5 +146,22 @@ int main(int argc, char** argv) {
     for (int g = 0; g < 256; ++g) widths.push_back(uint8_t(g % 40));
     Write("dat", "widths.dat", widths);
     Write("dat", "short.dat", std::vector<uint8_t>(widths.begin(), widths.begin() + 40));
+    const std::string config = "serverip=\"192.168.100.200\"\n";
+    Write("cfg", "config.cfg", std::vector<uint8_t>(config.begin(), config.end()));
+    Write("cfg", "long.cfg", std::vector<uint8_t>(300, '"'));
+    PlayerUpdate update;
+    update.sequence = 9;
+    update.position = {12, 30, -40};
+    update.velocity = {0.2f, -0.1f, 0};
+    update.heading = -135;
+    update.health = 0.004f;
+    update.walking = update.casting = update.dead = 1;
+    update.castTarget = {1, 2, 3};
+    update.spell = 2;
+    std::vector<uint8_t> bytes(kPlayerUpdateSize);
+    EncodePlayerUpdate(update, bytes.data());
+    Write("update", "one.rec", bytes);
+    bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+    Write("update", "two.rec", bytes);
     return 0;
 }

@@ -369,6 +369,17 @@ void APIENTRY glDisableClientState(GLenum cap) {
     ArrayOf(cap)->enabled = false;
 }
 
+namespace {
+void ReadDrawn(const uint32_t* drawn, GLsizei count, uint32_t lowest, uint32_t highest) {
+    const ClientArrays& a = state.arrays;
+    ReadArray(a.vertex, drawn, count, lowest, highest, "every position drawn is the caller's");
+    ReadArray(a.normal, drawn, count, lowest, highest, "every normal drawn is the caller's");
+    ReadArray(a.colour, drawn, count, lowest, highest, "every colour drawn is the caller's");
+    for (const ClientArray& unit : a.texCoord)
+        ReadArray(unit, drawn, count, lowest, highest, "every texture coordinate is the caller's");
+}
+} // namespace
+
 void APIENTRY glDrawElements(GLenum, GLsizei count, GLenum type, const void* indices) {
     OutsideBegin("no glDrawElements inside glBegin");
     FuzzCheck(count >= 0, "index counts are not negative");
@@ -389,13 +400,18 @@ void APIENTRY glDrawElements(GLenum, GLsizei count, GLenum type, const void* ind
         if (index < lowest) lowest = index;
         if (index > highest) highest = index;
     }
-    const ClientArrays& a = state.arrays;
-    const uint32_t* drawn = wide.data();
-    ReadArray(a.vertex, drawn, count, lowest, highest, "every position drawn is the caller's");
-    ReadArray(a.normal, drawn, count, lowest, highest, "every normal drawn is the caller's");
-    ReadArray(a.colour, drawn, count, lowest, highest, "every colour drawn is the caller's");
-    for (const ClientArray& unit : a.texCoord)
-        ReadArray(unit, drawn, count, lowest, highest, "every texture coordinate is the caller's");
+    ReadDrawn(wide.data(), count, lowest, highest);
+}
+
+void APIENTRY glDrawArrays(GLenum, GLint first, GLsizei count) {
+    OutsideBegin("no glDrawArrays inside glBegin");
+    FuzzCheck(first >= 0 && count >= 0, "array ranges are not negative");
+    FuzzCheck(state.arrays.vertex.enabled, "a draw has positions");
+    if (count == 0) return;
+    static thread_local std::vector<uint32_t> range;
+    range.resize(size_t(count));
+    for (GLsizei i = 0; i < count; ++i) range[size_t(i)] = uint32_t(first + i);
+    ReadDrawn(range.data(), count, uint32_t(first), uint32_t(first + count - 1));
 }
 
 // ---------------------------------------------------------------- immediate mode
@@ -650,6 +666,8 @@ GLUquadric* APIENTRY gluNewQuadric() {
     return reinterpret_cast<GLUquadric*>(&quadric);
 }
 
+// The one quadric is never freed here.
+void APIENTRY gluDeleteQuadric(GLUquadric*) {}
 void APIENTRY gluQuadricDrawStyle(GLUquadric*, GLenum) {}
 void APIENTRY gluQuadricNormals(GLUquadric*, GLenum) {}
 void APIENTRY gluQuadricTexture(GLUquadric*, GLboolean) {}
