@@ -1,7 +1,6 @@
 #include "app/lifetimes.h"
 
 #include "app/main_loop.h"
-#include "app/user_options.h"
 #include "frontend/font.h"
 #include "frontend/menu.h"
 #include "game/game_hooks.h"
@@ -16,6 +15,7 @@
 #include "media/shared_quadric.h"
 #include "media/texture.h"
 #include "media/texture_targets.h"
+#include "media/user_options.h"
 #include "particles/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/events.h"

@@ -1,7 +1,6 @@
 #include "app/main_loop.h"
 
 #include "app/lifetimes.h"
-#include "app/user_options.h"
 #include "frontend/font.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
@@ -10,6 +9,7 @@
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/screen.h"
+#include "media/user_options.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
 #include "platform/events.h"

@@ -52,15 +52,6 @@ bool ReadBmpHeader(FILE* stream, BmpHeader& header) {
     return true;
 }
 
-// Bytes from `position` to the end of the stream, or -1 when the stream
-// cannot seek; the position is restored.
-long long BytesLeft(FILE* stream, long position) {
-    if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
-    long end = std::ftell(stream);
-    if (end < 0 || std::fseek(stream, position, SEEK_SET) != 0) return -1;
-    return (long long)end - position;
-}
-
 bool FitsInMemory(long long width, long long height, long long channels) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
            width * height * channels <= kMaxImageBytes;

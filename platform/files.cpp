@@ -15,6 +15,13 @@ FILE* OpenFile(const char* name, const char* mode) {
     return std::fopen(NativePath(name).c_str(), mode);
 }
 
+long long BytesLeft(FILE* stream, long position) {
+    if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    long end = std::ftell(stream);
+    if (end < 0 || std::fseek(stream, position, SEEK_SET) != 0) return -1;
+    return (long long)end - position;
+}
+
 bool ChangeDirectory(const char* name) {
     return chdir(NativePath(name).c_str()) == 0;
 }

@@ -8,6 +8,9 @@
 // The name with every backslash turned into a slash.
 std::string NativePath(const char* name);
 FILE* OpenFile(const char* name, const char* mode);
+// Bytes from `position` to the end of the stream, or -1 when the stream
+// cannot seek; the stream is left at `position`.
+long long BytesLeft(FILE* stream, long position);
 bool ChangeDirectory(const char* name);
 // Finds the data folder (next to the executable in the build tree, or the
 // installed share folder, unless SetDataFolder named another) and makes it

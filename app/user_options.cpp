@@ -1,3 +1,0 @@
-#include "app/user_options.h"
-
-CUserOptions userOptions;

@@ -1,0 +1,3 @@
+#include "media/user_options.h"
+
+CUserOptions userOptions;
