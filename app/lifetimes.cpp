@@ -10,9 +10,11 @@
 #include "media/extensions.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
+#include "media/music.h"
 #include "media/render_state.h"
 #include "media/screen.h"
 #include "media/shared_quadric.h"
+#include "media/sound.h"
 #include "media/texture.h"
 #include "media/texture_targets.h"
 #include "media/user_options.h"
@@ -53,6 +55,8 @@ void ResetRun() {
     ResetGameModes();
     currentMenu = nullptr;
     particleManager.Reset();
+    ResetSound();
+    music.ShutdownMusic();
     ConsoleClear();
     Mouse = CMouse();
     ResetKeyboard();

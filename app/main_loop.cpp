@@ -8,7 +8,9 @@
 #include "media/extensions.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
+#include "media/music.h"
 #include "media/screen.h"
+#include "media/sound.h"
 #include "media/user_options.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
@@ -176,6 +178,8 @@ int StartRunAndStop(const LaunchOptions& options) {
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();
+    // Without a device the game goes on silent; the console says why.
+    if (userOptions.soundOn != 0) InitSound();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
     InitFont();
     GameInit();
@@ -183,9 +187,12 @@ int StartRunAndStop(const LaunchOptions& options) {
     int exitCode = RunLoop();
 
     GameShutdown();
+    if (userOptions.soundOn != 0) ShutdownSound();
     ShutdownDirectInput();
     StopRenderer();
     CloseGameWindow();
+    // Whatever the sound option: the music owns the device.
+    music.ShutdownMusic();
     StopPlatform();
     return exitCode;
 }

@@ -108,15 +108,19 @@ bool InitSound() {
 
 bool ShutdownSound() {
     const bool hadDevice = state.device;
-    // Every effect's buffer goes with the voices.
-    ReleaseAudioVoices();
-    state = SoundState();
+    ResetSound();
     if (!hadDevice) {
         ConsolePrintf("Direct Sound release ERROR\n");
         return false;
     }
     userOptions.soundOn = 0;
     return true;
+}
+
+void ResetSound() {
+    // Every effect's buffer goes with the voices.
+    ReleaseAudioVoices();
+    state = SoundState();
 }
 
 SoundHandle LoadSound(const char* name, int channels) {

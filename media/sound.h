@@ -73,9 +73,12 @@ private:
 // mixing format. False leaves the game silent; the console says why.
 bool InitSound();
 // Frees every effect, gives the voices back, switches the sound option off
-// and empties the table: the effects' reset. False, with a console line, when
-// InitSound never got a device.
+// and empties the table. False, with a console line, when InitSound never got
+// a device.
 bool ShutdownSound();
+// The effects as a fresh process has them, without a word or a change to the
+// sound option; ShutdownSound ends with it.
+void ResetSound();
 // The first free entry loaded from a WAV file of 16-bit samples at 22050 Hz
 // with `channels` channels (1 or 2), or null.
 SoundHandle LoadSound(const char* name, int channels);

@@ -290,8 +290,7 @@ TEST_F(SoundTest, WithTheSoundOptionOffNothingPlays) {
 
 // Without any audio device the game goes on, silent.
 TEST(SoundWithoutDevice, StaysSilentWithTheConsoleLines) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    userOptions = CUserOptions();
+    const ScopedAudioDriver driver("no-such-driver");
     ConsoleClear();
     EXPECT_FALSE(InitSound());
     EXPECT_EQ(ConsoleString(), "Direct Sound cooperative level ERROR\n");

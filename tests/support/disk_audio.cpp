@@ -1,9 +1,7 @@
 #include "support/disk_audio.h"
 
-#include "media/console_text.h"
 #include "media/music.h"
 #include "media/sound.h"
-#include "media/user_options.h"
 #include "platform/audio.h"
 #include "support/bmp_fixture.h"
 #include "support/harness_run.h"
@@ -22,20 +20,38 @@ constexpr auto kStalledMixer = std::chrono::seconds(60);
 
 } // namespace
 
+ScopedAudioDriver::ScopedAudioDriver(const char* driver, const std::string& file)
+    : saved{{"SDL_AUDIODRIVER", false, ""}, {"SDL_DISKAUDIOFILE", false, ""}} {
+    for (Saved& variable : saved) {
+        const char* value = std::getenv(variable.name);
+        variable.set = value != nullptr;
+        if (value) variable.value = value;
+    }
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    if (!file.empty()) setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+ScopedAudioDriver::~ScopedAudioDriver() {
+    for (const Saved& variable : saved) {
+        if (variable.set)
+            setenv(variable.name, variable.value.c_str(), 1);
+        else
+            unsetenv(variable.name);
+    }
+}
+
 void DiskAudioTest::SetUp() {
-    output = ScratchPath(
-        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    userOptions = CUserOptions();
-    ConsoleClear();
+    output = ScratchPath("mixed.raw");
+    driver = std::make_unique<ScopedAudioDriver>("disk", output);
     ASSERT_TRUE(InitSound());
 }
 
 void DiskAudioTest::TearDown() {
-    if (closed) return;
-    ShutdownSound();
-    music.ShutdownMusic();
+    if (!closed) {
+        ShutdownSound();
+        music.ShutdownMusic();
+    }
+    driver.reset();
 }
 
 void DiskAudioTest::Mix(int64_t frames) {

@@ -6,8 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// Sets SDL's audio driver (and the disk driver's file) for as long as it
+// lives, then puts back what was there: the other tests keep the dummy driver.
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* driver, const std::string& file = "");
+    ~ScopedAudioDriver();
+    ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+    ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    Saved saved[2];
+};
 
 struct MixedFrame {
     int16_t left;
@@ -16,7 +35,8 @@ struct MixedFrame {
 
 class DiskAudioTest : public ::testing::Test {
 protected:
-    // The sound option on, the console empty and the effects set up.
+    // The effects set up on the disk driver, after the reset every test
+    // starts from (the sound option on, the console empty).
     void SetUp() override;
     // ShutdownSound and ShutdownMusic, if the test has not closed them yet.
     void TearDown() override;
@@ -32,6 +52,7 @@ protected:
 
 private:
     std::string output;
+    std::unique_ptr<ScopedAudioDriver> driver;
     bool closed = false;
 };
 
