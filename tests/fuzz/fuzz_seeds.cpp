@@ -1,10 +1,12 @@
 // Writes the small files the fuzz targets start from, by kind, into the
 // folder it is given: pictures of every depth and shape the readers take,
-// RAW pictures and RAW records, JPEGs, models and width tables. Each is a
-// few hundred bytes, so the fuzzers mutate them quickly.
+// RAW pictures and RAW records, JPEGs, models, width tables, configuration
+// files, player records and WAV files. Each is a few hundred bytes, so the
+// fuzzers mutate them quickly.
 #include "models/b3d.h"
 #include "net/player_update.h"
 #include "support/bmp_fixture.h"
+#include "support/sound_files.h"
 
 #include <jpeglib.h>
 
@@ -163,5 +165,9 @@ int main(int argc, char** argv) {
     Write("update", "one.rec", bytes);
     bytes.insert(bytes.end(), bytes.begin(), bytes.end());
     Write("update", "two.rec", bytes);
+    const std::vector<int16_t> tone = SquareTone(32, 2, 8, 9000);
+    Write("wav", "stereo.wav", EncodeWav(tone, 2));
+    Write("wav", "mono.wav", EncodeWav(SquareTone(32, 1, 8, 9000), 1));
+    Write("wav", "short.wav", EncodeWav(tone, 2, 4096));
     return 0;
 }
