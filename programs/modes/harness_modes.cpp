@@ -7,6 +7,7 @@
 #include "programs/modes/particles_view_mode.h"
 #include "programs/modes/sphere_mode.h"
 #include "programs/modes/trees_view_mode.h"
+#include "programs/modes/tune_mode.h"
 #include "programs/modes/wizard_view_mode.h"
 #include "programs/modes/world_view_mode.h"
 
@@ -40,6 +41,7 @@ const NamedMode kModes[] = {
     {"trees", &TreesViewMode(), "the island's trees and rocks with their collision spheres"},
     {"island-trees", &IslandTreesViewMode(), "the trees and rocks on the island"},
     {"particles", &particlesView, "fire, explosions, rain and a tornado over the island"},
+    {"tune", &TuneMode(), "the duel's tune through the game's mixer for a minute, then the end"},
 };
 
 } // namespace
