@@ -72,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = model.Load(path.c_str());
     const int messages = TakeMessageCount();
     if (!loaded) {
-        FuzzCheck(messages >= 1 && LastMessage() == kFormatMessage,
-                  "a refused model ends with the format message");
+        // The structure is checked whole before any texture is read, so the
+        // format message is the only one.
+        FuzzCheck(messages == 1 && LastMessage() == kFormatMessage,
+                  "a refused model shows the format message once");
         FuzzCheck(model.meshCount == 0 && model.animMeshCount == 0 && model.textureCount == 0 &&
                       !model.meshes && !model.animMeshes && !model.textures,
                   "a refused model is left empty");

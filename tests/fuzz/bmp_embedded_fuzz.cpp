@@ -24,24 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.insert(file.end(), kAfter, kAfter + sizeof kAfter);
     FILE* stream = InputStream(file.data(), file.size());
     std::fseek(stream, long(sizeof kBefore), SEEK_SET);
-    CImage image, before;
+    CImage image;
     FillGuardImage(image);
-    FillGuardImage(before);
     const bool loaded = image.loadBMPEmbedded(stream);
     const long end = std::ftell(stream);
     std::fclose(stream);
-    const int messages = TakeMessageCount();
+    CheckPictureLoad(loaded, image);
     if (loaded) {
-        FuzzCheck(messages == 0, "an accepted BMP shows no message");
-        CheckLoadedImage(image, "an accepted BMP is a whole image");
         // Its rows end where its header says, whatever follows them.
         const long offset = long(Le32(data + 10));
         const long rowBytes = (long(Le32(data + 18)) * image.GetChannels() + 3) / 4 * 4;
         FuzzCheck(end == long(sizeof kBefore) + offset + rowBytes * image.GetHeight(),
                   "an embedded BMP stops after its last row");
-    } else {
-        FuzzCheck(messages == 1, "a refused BMP shows one message");
-        FuzzCheck(SameImage(image, before), "a refused BMP leaves the image as it was");
     }
     EndFuzzContext();
     return 0;

@@ -11,18 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFuzzContext();
     const std::string path = InputFile(data, size, "picture.bmp");
-    CImage image, before;
+    CImage image;
     FillGuardImage(image);
-    FillGuardImage(before);
     const bool loaded = image.LoadBMP(path.c_str());
-    const int messages = TakeMessageCount();
-    if (loaded) {
-        FuzzCheck(messages == 0, "an accepted BMP shows no message");
-        CheckLoadedImage(image, "an accepted BMP is a whole image");
-    } else {
-        FuzzCheck(messages == 1, "a refused BMP shows one message");
-        FuzzCheck(SameImage(image, before), "a refused BMP leaves the image as it was");
-    }
+    CheckPictureLoad(loaded, image);
     // The same file through the texture loader, expanded as the intro's are.
     Texture* texture = LoadTexture(path.c_str(), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
                                    kImageBmp, loaded && image.GetChannels() == 1);

@@ -77,12 +77,29 @@ void FillGuardImage(CImage& image) {
     image.UpdateFormat();
 }
 
+namespace {
+
 bool SameImage(const CImage& a, const CImage& b) {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() ||
         a.GetChannels() != b.GetChannels() || a.GetSize() != b.GetSize() ||
         a.GetFormat() != b.GetFormat() || (a.GetData() == nullptr) != (b.GetData() == nullptr))
         return false;
     return !a.GetData() || std::memcmp(a.GetData(), b.GetData(), size_t(a.GetSize())) == 0;
+}
+
+} // namespace
+
+void CheckPictureLoad(bool loaded, const CImage& image) {
+    const int messages = TakeMessageCount();
+    if (loaded) {
+        FuzzCheck(messages == 0, "an accepted picture shows no message");
+        CheckLoadedImage(image, "an accepted picture is a whole image");
+    } else {
+        CImage guard;
+        FillGuardImage(guard);
+        FuzzCheck(messages == 1, "a refused picture shows one message");
+        FuzzCheck(SameImage(image, guard), "a refused picture leaves the image as it was");
+    }
 }
 
 void CheckLoadedImage(const CImage& image, const char* what) {

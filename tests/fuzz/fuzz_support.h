@@ -27,10 +27,12 @@ std::string InputFile(const std::vector<uint8_t>& bytes, const char* name);
 // A read-only stream over the bytes; the caller closes it.
 FILE* InputStream(const uint8_t* data, size_t size);
 
-// A small picture to load over, so that a refused load can be seen to leave
-// the image as it was.
+// Picture loads are made over a small guard picture, so that a refused load
+// can be seen to leave the image as it was.
 void FillGuardImage(CImage& image);
-bool SameImage(const CImage& a, const CImage& b);
+// After a load over the guard: an accepted picture shows no message and is a
+// whole image; a refused one shows one message and leaves the guard whole.
+void CheckPictureLoad(bool loaded, const CImage& image);
 // An image that claims to be loaded holds what its fields say: 1, 3 or 4
 // channels, the matching GL format and size bytes, all of them readable.
 void CheckLoadedImage(const CImage& image, const char* what);

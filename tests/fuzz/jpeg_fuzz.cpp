@@ -10,18 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFuzzContext();
     const std::string path = InputFile(data, size, "picture.jpg");
-    CImage image, before;
+    CImage image;
     FillGuardImage(image);
-    FillGuardImage(before);
     const bool loaded = image.LoadJPG(path.c_str());
-    const int messages = TakeMessageCount();
+    CheckPictureLoad(loaded, image);
     if (loaded) {
-        FuzzCheck(messages == 0, "an accepted JPEG shows no message");
-        CheckLoadedImage(image, "an accepted JPEG is a whole image");
         FuzzCheck(image.GetChannels() != 4, "a JPEG has one or three channels");
-    } else {
-        FuzzCheck(messages == 1, "a refused JPEG shows one message");
-        FuzzCheck(SameImage(image, before), "a refused JPEG leaves the image as it was");
     }
     if (loaded && image.GetWidth() <= 256) {
         Texture* texture = LoadTexture(path.c_str(), GL_LINEAR, GL_LINEAR, kImageJpeg, false);

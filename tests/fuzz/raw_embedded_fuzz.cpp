@@ -16,24 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 4 && data[3] == 0xA5) claimed = int32_t(size - 4) - int32_t(data[0] & 7);
     FILE* stream = InputStream(data, size);
     std::fseek(stream, size >= 4 ? 4 : 0, SEEK_SET);
-    CImage image, before;
+    CImage image;
     FillGuardImage(image);
-    FillGuardImage(before);
     const bool loaded = image.loadRAWEmbedded(stream, claimed);
     const long end = std::ftell(stream);
     std::fclose(stream);
-    const int messages = TakeMessageCount();
+    CheckPictureLoad(loaded, image);
     if (loaded) {
-        FuzzCheck(messages == 0, "an accepted RAW picture shows no message");
-        CheckLoadedImage(image, "an accepted RAW picture is a whole image");
         // No size (a negative one) means the whole stream from its start.
         const long long bytes = claimed < 0 ? (long long)size : claimed;
         CheckRawShape(image, bytes);
         FuzzCheck(end == (claimed < 0 ? 0 : 4) + long(image.GetSize()),
                   "an embedded RAW picture stops after its last row");
-    } else {
-        FuzzCheck(messages == 1, "a refused RAW picture shows one message");
-        FuzzCheck(SameImage(image, before), "a refused RAW picture leaves the image as it was");
     }
     EndFuzzContext();
     return 0;

@@ -10,18 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFuzzContext();
     const std::string path = InputFile(data, size, "picture.raw");
-    CImage image, before;
+    CImage image;
     FillGuardImage(image);
-    FillGuardImage(before);
     const bool loaded = image.LoadRAW(path.c_str());
-    const int messages = TakeMessageCount();
+    CheckPictureLoad(loaded, image);
     if (loaded) {
-        FuzzCheck(messages == 0, "an accepted RAW picture shows no message");
-        CheckLoadedImage(image, "an accepted RAW picture is a whole image");
         CheckRawShape(image, (long long)size);
-    } else {
-        FuzzCheck(messages == 1, "a refused RAW picture shows one message");
-        FuzzCheck(SameImage(image, before), "a refused RAW picture leaves the image as it was");
     }
     Texture* texture =
         LoadTexture(path.c_str(), GL_NEAREST, GL_NEAREST, kImageDetect, loaded && size % 3 != 0);
