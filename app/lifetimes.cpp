@@ -2,7 +2,7 @@
 
 #include "app/main_loop.h"
 #include "frontend/font.h"
-#include "frontend/menu.h"
+#include "frontend/mi_menu.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "math/frame_time.h"

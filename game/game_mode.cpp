@@ -1,6 +1,6 @@
 #include "game/game_mode.h"
 
-#include "frontend/menu.h"
+#include "frontend/mi_menu.h"
 
 namespace {
 gameMode* currentMode = nullptr;

@@ -1,5 +1,7 @@
-#include "frontend/menu.h"
+#include "frontend/mi_menu.h"
 #include "game/game_mode.h"
+#include "media/console_text.h"
+#include "support/gl_context.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,7 @@ public:
     std::string* log;
 };
 
-class LoggingMenu : public miMenu_c {
-public:
-    explicit LoggingMenu(std::string* log) : log(log) {}
-    void HandleInput() override { *log += "h"; }
-    void Draw() override { *log += "d"; }
-    std::string* log;
-};
+using GameModesGL = GLTest;
 
 } // namespace
 
@@ -48,22 +44,26 @@ TEST(GameModes, SwitchingLeavesThenEnters) {
     EXPECT_EQ(CurrentMode(), &b);
 }
 
-TEST(GameModes, AnOpenMenuTakesTheUpdateButNotTheDrawing) {
+TEST_F(GameModesGL, AnOpenMenuTakesTheUpdateButNotTheDrawing) {
     std::string log;
     LoggingMode mode(&log);
-    LoggingMenu menu(&log);
+    miMenu_c menu;
+    menu.SetTitle("Menu");
+    menu.AddItem("entry", ITEM_THING, nullptr);
     SetPendingMode(&mode);
     SwitchPendingMode();
     log.clear();
 
     GameUpdate();
     GameRender();
-    currentMenu = &menu;
+    menu.Open();
+    ConsoleClear();
     GameUpdate();
     GameRender();
-    currentMenu = nullptr;
+    EXPECT_GT(ConsoleLength(), 0); // the menu wrote its text after the mode drew
+    menu.CloseAll();
     GameUpdate();
     EXPECT_EQ(log, "UR"
-                   "hRd"
+                   "R"
                    "U");
 }

@@ -1,3 +1,0 @@
-#include "frontend/menu.h"
-
-miMenu_c* currentMenu = nullptr;

@@ -1,0 +1,133 @@
+// The text menu: a title and up to 20 entries written into the text console
+// over a darkened panel, driven by the arrow keys, Enter and Escape. Menus
+// open over each other; Escape goes back one level. While a menu is current
+// it takes the frame's input in place of the game mode and is drawn over the
+// game mode's picture (game/game_mode.h).
+#pragma once
+
+#include <cstdint>
+
+// Entry kinds: AddItem's type argument and GetType's result.
+enum MenuItemType {
+    ITEM_SLIDER = 2,
+    ITEM_SWITCH = 3,
+    ITEM_THING = 4,
+    ITEM_DIVIDER = 5,
+};
+
+constexpr int kMenuCapacity = 20;
+constexpr int kMenuTitleLength = 50;
+constexpr int kMenuLabelLength = 23;
+constexpr int kMenuValueNameLength = 19;
+constexpr int kSwitchValueCapacity = 4;
+constexpr int kSliderTop = 6; // a slider's seven positions are 0 to 6
+
+class miMenu_c {
+public:
+    // Called with the entry's value on every change or activation.
+    using Callback = void (*)(int32_t value);
+
+    class item_c {
+    public:
+        virtual ~item_c() = default;
+        // Writes the entry's line into the console.
+        virtual void Draw() = 0;
+        // Right or Enter (forward) and Left (backward).
+        virtual void Change(bool forward) = 0;
+        virtual int32_t GetValue() { return value; }
+        virtual int32_t GetType() = 0;
+
+        char label[kMenuLabelLength + 1] = {};
+        int32_t value = 0;
+        Callback callback = nullptr;
+
+    protected:
+        void Notify() {
+            if (callback) callback(value);
+        }
+    };
+
+    // A plain entry: activation calls the callback, whichever the direction.
+    class itemThing_c : public item_c {
+    public:
+        void Draw() override;
+        void Change(bool forward) override;
+        int32_t GetValue() override { return 0; }
+        int32_t GetType() override { return ITEM_THING; }
+    };
+
+    // Cycles through up to four named values, wrapping both ways.
+    class itemSwitch_c : public item_c {
+    public:
+        void Draw() override;
+        void Change(bool forward) override;
+        int32_t GetType() override { return ITEM_SWITCH; }
+        void AddValueName(const char* name);
+
+        int32_t valueCount = 0;
+        char valueNames[kSwitchValueCapacity][kMenuValueNameLength + 1] = {};
+    };
+
+    // Seven positions, stopping at both ends; the callback hears every press,
+    // also one that did not move the knob.
+    class itemSlider_c : public item_c {
+    public:
+        void Draw() override;
+        void Change(bool forward) override;
+        int32_t GetType() override { return ITEM_SLIDER; }
+    };
+
+    // A blank line that the selection steps over.
+    class itemDivider_c : public item_c {
+    public:
+        void Draw() override;
+        void Change(bool) override {}
+        int32_t GetValue() override { return 0; }
+        int32_t GetType() override { return ITEM_DIVIDER; }
+    };
+
+    miMenu_c() = default;
+    miMenu_c(const miMenu_c&) = delete;
+    miMenu_c& operator=(const miMenu_c&) = delete;
+
+    // Each time the menu opens, before it becomes current.
+    virtual void OnOpen() {}
+    virtual ~miMenu_c();
+
+    // Keeps the first 50 characters.
+    void SetTitle(const char* text);
+    // Appends an entry of `type`. A slider starts at `initialValue`, a switch
+    // at that value index with the names given before the first null; the
+    // other kinds ignore both. An unknown type is reported in the console and
+    // adds nothing, as does a full menu.
+    void AddItem(const char* label, int type, Callback callback, int initialValue = 0,
+                 const char* name1 = nullptr, const char* name2 = nullptr,
+                 const char* name3 = nullptr, const char* name4 = nullptr);
+    // No title, no entries, the first selected and no parent: as built.
+    void Clear();
+
+    // Makes this menu current over the one that was, with 32-pixel cells of
+    // the menu glyphs.
+    void Open();
+    // Back one level; from the first menu, back to no menu and 20-pixel cells.
+    void Close();
+    // No menu current any more.
+    void CloseAll();
+    // Once per frame while current: Escape, Up, Down, Right or Enter, Left.
+    void HandleInput();
+    // Once per frame while current: the panel, then the console text.
+    void Draw();
+
+    item_c* items[kMenuCapacity] = {};
+    char title[kMenuTitleLength + 1] = {};
+    int32_t count = 0;
+    int32_t selected = 0; // kept between openings
+    miMenu_c* parent = nullptr;
+
+private:
+    // Moves the selection by one step, wrapping, over any dividers.
+    void Step(int direction);
+};
+
+// The menu taking the input, or null. The game-mode framework reads it.
+extern miMenu_c* currentMenu;

@@ -1,0 +1,97 @@
+// The help pages: paging, leaving and the text of each page.
+#include "frontend/font.h"
+#include "frontend/help_menu.h"
+#include "media/console_text.h"
+#include "media/keyboard.h"
+#include "support/gl_context.h"
+#include "support/key_presses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+int leftCount = 0;
+void Left() {
+    ++leftCount;
+}
+
+std::string Console() {
+    return std::string(ConsoleText(), size_t(ConsoleLength()));
+}
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        leftCount = 0;
+        StartTestKeyboard();
+    }
+    bool shown = true;
+    HelpMenu help{&shown, Left};
+};
+
+} // namespace
+
+TEST_F(HelpTest, UpAndDownTurnThePagesRound) {
+    struct Case {
+        int key;
+        int page;
+    } steps[] = {{DIK_UP, 2}, {DIK_UP, 1}, {DIK_DOWN, 2}, {DIK_DOWN, 0}, {DIK_DOWN, 1}};
+    for (const Case& step : steps) {
+        PressKeys({step.key});
+        help.HandleInput();
+        EXPECT_EQ(help.page, step.page);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(leftCount, 0);
+}
+
+TEST_F(HelpTest, SpaceOrEscapeLeavesOnceKeepingThePage) {
+    const std::initializer_list<int> leaving[] = {
+        {DIK_SPACE}, {DIK_ESCAPE}, {DIK_SPACE, DIK_ESCAPE}};
+    for (const auto& keys : leaving) {
+        shown = true;
+        leftCount = 0;
+        help.page = 2;
+        ConsolePrintf("page text");
+        gameFont.SetGlyphOffset(false);
+        gameFont.SetCellSize(25, 25);
+        PressKeys(keys);
+        help.HandleInput();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(leftCount, 1);
+        EXPECT_EQ(ConsoleLength(), 0);
+        EXPECT_EQ(gameFont.glyphOffset, 128);
+        EXPECT_EQ(gameFont.cellWidth, 32.0f);
+        EXPECT_EQ(gameFont.cellHeight, 32.0f);
+        EXPECT_EQ(help.page, 2);
+    }
+}
+
+using HelpDrawing = GLTest;
+
+TEST_F(HelpDrawing, EachPageHasItsHeaderItsLinesAndTheFooter) {
+    HelpMenu help;
+    const char* const firstLines[] = {"  ~~CONTROLS:\n", "  ~~SPELLS:\n", "  ~~GENERAL TIPS:\n"};
+    const char* const lastLines[] = {
+        "  ~~~indicate the currently selected spell and spell power levels.\n",
+        "  ~~~destroying evil wizards)\n",
+        "\n  ~~~- For technical info, see README.TXT\n",
+    };
+    const std::string footer = "\n  ~~Press UP/DOWN for more pages, or ESCAPE to resume the game\n";
+    for (int page = 0; page < kHelpPageCount; ++page) {
+        help.page = page;
+        ConsolePrintf("under the help");
+        help.Draw();
+        const std::string header =
+            "\n  ~Help~~~~~~~~~~~~~~Page " + std::to_string(page + 1) + " of 3\n";
+        const std::string text = Console();
+        EXPECT_EQ(text.rfind(header + firstLines[page], 0), 0u) << text;
+        const std::string ending = lastLines[page] + footer;
+        ASSERT_GE(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+        EXPECT_EQ(gameFont.glyphOffset, 128);
+        EXPECT_EQ(gameFont.cellWidth, 25.0f);
+    }
+}
