@@ -19,8 +19,9 @@
 //   a handle or an instance.
 //
 // A null handle and an instance that was never copied are safe everywhere:
-// every call does nothing and reports false. Nothing sounds while the sound
-// option is off or there is no device; then LoadSound gives null handles.
+// every call does nothing, and those that answer answer false. Nothing plays
+// while the sound option is off; without a device LoadSound gives null
+// handles. Stop ends only what the same record started with PlayLooping.
 #pragma once
 
 #include <cstdint>
