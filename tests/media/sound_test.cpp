@@ -153,21 +153,24 @@ TEST_F(SoundTest, AnEffectIsHeardOnceWholeOnBothSides) {
 }
 
 TEST_F(SoundTest, PlayingAgainRestartsTheOneVoice) {
-    const SoundHandle tone = LoadTone();
+    // A second long: the first play is still sounding when the second comes,
+    // however late the test's thread gets to it.
+    const int frames = kAudioRate;
+    const SoundHandle tone = LoadSound(ToneFile(2, frames).c_str(), 2);
     ASSERT_TRUE(tone);
     ASSERT_TRUE(tone.Play());
-    Mix(kToneFrames / 2);
+    Mix(frames / 4);
     ASSERT_TRUE(tone.Play());
-    Mix(kToneFrames + kMixSlack);
-    const std::vector<MixedFrame> frames = CloseAndRead();
-    const SoundedSpan span = FindSounded(frames);
+    Mix(frames + kMixSlack);
+    const std::vector<MixedFrame> mixed = CloseAndRead();
+    const SoundedSpan span = FindSounded(mixed);
     // Longer than one play, shorter than two after each other.
-    EXPECT_GT(span.Length(), kToneFrames + kToneFrames / 4);
-    EXPECT_LT(span.Length(), 2 * kToneFrames);
+    EXPECT_GT(span.Length(), frames + frames / 8);
+    EXPECT_LT(span.Length(), 2 * frames);
     // A second voice would add to the first somewhere: twice the level, or
     // silence where the two are in opposite phase.
     for (int64_t i = span.first; i <= span.last; ++i)
-        ASSERT_EQ(std::abs(frames[size_t(i)].left), kAmplitude) << "frame " << i;
+        ASSERT_EQ(std::abs(mixed[size_t(i)].left), kAmplitude) << "frame " << i;
 }
 
 TEST_F(SoundTest, StopCutsOffALoopButNotAPlainPlay) {
