@@ -4,6 +4,7 @@
 #include "frontend/font.h"
 #include "frontend/mi_menu.h"
 #include "game/game_hooks.h"
+#include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
@@ -52,8 +53,10 @@ void ResetRun() {
     userOptions = CUserOptions();
     ResetFrameLoop();
     SetStartupMode(nullptr);
+    SetQuitRequest(nullptr);
     ResetGameModes();
     currentMenu = nullptr;
+    ResetGameMenus();
     particleManager.Reset();
     ResetSound();
     music.ShutdownMusic();

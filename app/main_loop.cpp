@@ -182,6 +182,7 @@ int StartRunAndStop(const LaunchOptions& options) {
     if (userOptions.soundOn != 0) InitSound();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
     InitFont();
+    SetQuitRequest(RequestQuit);
     GameInit();
 
     int exitCode = RunLoop();

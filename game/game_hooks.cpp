@@ -9,10 +9,19 @@
 
 namespace {
 gameMode* startupMode = nullptr;
-}
+void (*quitRequest)() = nullptr;
+} // namespace
 
 void SetStartupMode(gameMode* mode) {
     startupMode = mode;
+}
+
+void SetQuitRequest(void (*request)()) {
+    quitRequest = request;
+}
+
+void RequestGameQuit() {
+    if (quitRequest) quitRequest();
 }
 
 void GameInit() {

@@ -8,3 +8,8 @@ void GameInit();
 void GameShutdown();
 // The mode GameInit makes pending. The harness and tests put their own here.
 void SetStartupMode(gameMode* mode);
+// How the game ends the run (the main menu's QUIT): the frame loop's quit
+// request, which start-up hands over before GameInit. Without one, asking
+// does nothing.
+void SetQuitRequest(void (*request)());
+void RequestGameQuit();

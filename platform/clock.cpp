@@ -36,6 +36,10 @@ void AdvanceFixedClock() {
     if (fixedClock) fixedCounter += fixedStep;
 }
 
+void SleepMilliseconds(int milliseconds) {
+    if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
+}
+
 void ResetClock() {
     fixedClock = false;
     fixedCounter = 0;

@@ -16,5 +16,7 @@ bool IsFixedStepClock();
 // Moves the fixed clock one step; the event source calls it each time it
 // finds nothing waiting, that is once before every frame.
 void AdvanceFixedClock();
+// Waits that long; a fixed clock does not move meanwhile.
+void SleepMilliseconds(int milliseconds);
 // The machine's counter again, and the fixed clock back at 0.
 void ResetClock();

@@ -8,7 +8,7 @@ constexpr int kPictureHeight = 480;
 enum class WindowResult { Ok, NoVideo, WindowFailed, ContextFailed };
 
 struct WindowSettings {
-    const char* title = "My Game";
+    const char* title = "Vesk";
     bool hidden = false; // tests draw without showing a window
 };
 

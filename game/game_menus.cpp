@@ -1,0 +1,196 @@
+#include "game/game_menus.h"
+
+#include "game/game_hooks.h"
+#include "media/music.h"
+#include "media/screen.h"
+#include "media/sound.h"
+#include "platform/clock.h"
+
+#include <cmath>
+
+namespace {
+
+MenuActions actions;
+bool internet = true;
+
+// Entries of the options menu that OnOpen sets.
+constexpr int kSoundEntry = 0;
+constexpr int kMusicEntry = 1;
+constexpr int kBrightnessStart = 3;
+
+// After the leave message, before the process goes: time for the datagram
+// to leave the machine.
+constexpr int kLeaveWaitMs = 250;
+
+void OpenSinglePlayer(int32_t) {
+    singlePlayerMenu.Open();
+}
+
+void OpenMultiplayer(int32_t) {
+    multiplayerMenu.Open();
+}
+
+void OpenOptions(int32_t) {
+    optionsMenu.Open();
+}
+
+void RestartIntro(int32_t) {
+    if (actions.setState) actions.setState(1);
+    mainMenu.CloseAll();
+}
+
+void ShowHelp(int32_t) {
+    mainMenu.CloseAll();
+    if (actions.showHelp) actions.showHelp();
+}
+
+void Quit(int32_t) {
+    if (actions.connected && actions.connected()) {
+        if (actions.leave) actions.leave();
+        SleepMilliseconds(kLeaveWaitMs);
+    }
+    RequestGameQuit();
+}
+
+void NewGame(int32_t) {
+    singlePlayerMenu.CloseAll();
+    if (actions.startDuel) actions.startDuel(false, false, false, singlePlayerMenu.aiSkill);
+}
+
+void SetSkill(int32_t position) {
+    singlePlayerMenu.aiSkill = position / 6.0;
+}
+
+void StartNetworkDuel(bool join) {
+    multiplayerMenu.CloseAll();
+    if (actions.startDuel) actions.startDuel(true, internet, join, 1.0);
+}
+
+void HostGame(int32_t) {
+    StartNetworkDuel(false);
+}
+
+void JoinGame(int32_t) {
+    StartNetworkDuel(true);
+}
+
+void SetConnection(int32_t value) {
+    internet = value == 0;
+}
+
+void SetSoundVolume(int32_t position) {
+    SetMasterVolume(float(position) / 15.0f + 0.6f);
+    if (actions.playTestEffect) actions.playTestEffect();
+}
+
+void SetMusicVolume(int32_t position) {
+    music.SetVolume(float(position) / 6.0f);
+}
+
+void SetBrightness(int32_t position) {
+    screen.fade = float(position - kBrightnessStart) / 6.0f;
+}
+
+void SetInvertX(int32_t value) {
+    if (actions.invertMouseX) actions.invertMouseX(value == 1);
+}
+
+void SetInvertY(int32_t value) {
+    if (actions.invertMouseY) actions.invertMouseY(value == 1);
+}
+
+// The nearest slider position, held on the slider.
+int32_t Position(float value) {
+    const long position = std::lround(value);
+    return int32_t(position < 0 ? 0 : position > kSliderTop ? kSliderTop : position);
+}
+
+} // namespace
+
+CMainMenu mainMenu;
+SinglePlayerMenu singlePlayerMenu;
+CMultiplayerMenu multiplayerMenu;
+OptionsMenu optionsMenu;
+
+void SetMenuActions(const MenuActions& newActions) {
+    actions = newActions;
+}
+
+const MenuActions& GetMenuActions() {
+    return actions;
+}
+
+bool InternetConnection() {
+    return internet;
+}
+
+CMainMenu::CMainMenu() {
+    Build();
+}
+
+void CMainMenu::Build() {
+    Clear();
+    SetTitle("Main Menu");
+    AddItem("Single Player ", ITEM_THING, OpenSinglePlayer);
+    AddItem("Multiplayer   ", ITEM_THING, OpenMultiplayer);
+    AddItem("Options           ", ITEM_THING, OpenOptions);
+    AddItem("Intro/Credits        ", ITEM_THING, RestartIntro);
+    AddItem("Help", ITEM_THING, ShowHelp);
+    AddItem("", ITEM_DIVIDER, nullptr);
+    AddItem("QUIT", ITEM_THING, Quit);
+}
+
+SinglePlayerMenu::SinglePlayerMenu() {
+    Build();
+}
+
+void SinglePlayerMenu::Build() {
+    Clear();
+    aiSkill = 1.0;
+    SetTitle("Single Player");
+    AddItem("New Game", ITEM_THING, NewGame);
+    AddItem("A.I. Skill", ITEM_SLIDER, SetSkill, 3);
+}
+
+CMultiplayerMenu::CMultiplayerMenu() {
+    Build();
+}
+
+void CMultiplayerMenu::Build() {
+    Clear();
+    internet = true;
+    SetTitle("Multiplayer");
+    AddItem("Host a game", ITEM_THING, HostGame);
+    AddItem("Join a game", ITEM_THING, JoinGame);
+    AddItem("Connection", ITEM_SWITCH, SetConnection, 0, " Internet", " LAN");
+}
+
+OptionsMenu::OptionsMenu() {
+    Build();
+}
+
+void OptionsMenu::Build() {
+    Clear();
+    SetTitle("Options");
+    // The backquote ends the label at the next 10-pixel stop.
+    AddItem("Sound`", ITEM_SLIDER, SetSoundVolume, 0);
+    AddItem("Music`", ITEM_SLIDER, SetMusicVolume, 0);
+    AddItem("", ITEM_DIVIDER, nullptr);
+    AddItem("Bright`", ITEM_SLIDER, SetBrightness, kBrightnessStart);
+    AddItem("", ITEM_DIVIDER, nullptr);
+    AddItem("Invert mouse X", ITEM_SWITCH, SetInvertX, 0, "   no", "   yes");
+    AddItem("Invert mouse Y", ITEM_SWITCH, SetInvertY, 0, "   no", "   yes");
+}
+
+void OptionsMenu::OnOpen() {
+    items[kSoundEntry]->value = Position((GetMasterVolume() - 0.6f) * 15.0f);
+    items[kMusicEntry]->value = Position(music.volume * 6.0f);
+}
+
+void ResetGameMenus() {
+    mainMenu.Build();
+    singlePlayerMenu.Build();
+    multiplayerMenu.Build();
+    optionsMenu.Build();
+    actions = MenuActions();
+}

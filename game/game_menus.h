@@ -1,0 +1,79 @@
+// The game's four menus on the menu framework: the main menu, and the single
+// player, multiplayer and options menus opened from it. They live for the
+// whole run; their selections, slider positions and switch values last
+// until the run ends (ResetGameMenus).
+#pragma once
+
+#include "frontend/mi_menu.h"
+
+#include <cstdint>
+
+// What the entries do to the duel and the network client; the menus set the
+// volumes and the brightness themselves, and QUIT asks the frame loop to end
+// the run (game/game_hooks.h). The game fills these in when it starts; an
+// action left null does nothing, and a null `connected` counts as not
+// connected.
+struct MenuActions {
+    // The duel: a new duel against the computer at `skill`, or a network duel
+    // as host or joiner; its state (1 restarts the intro); its help pages;
+    // its camera's mouse inversion; the options' test effect.
+    void (*startDuel)(bool multiplayer, bool internet, bool join, double skill) = nullptr;
+    void (*setState)(int32_t state) = nullptr;
+    void (*showHelp)() = nullptr;
+    void (*invertMouseX)(bool on) = nullptr;
+    void (*invertMouseY)(bool on) = nullptr;
+    void (*playTestEffect)() = nullptr;
+    // The network client: whether it talks to a peer, and leaving it (the
+    // leave message, and then it is no longer connected).
+    bool (*connected)() = nullptr;
+    void (*leave)() = nullptr;
+};
+
+void SetMenuActions(const MenuActions& actions);
+const MenuActions& GetMenuActions();
+
+class CMainMenu : public miMenu_c {
+public:
+    CMainMenu();
+    // The entries as built, the first selected.
+    void Build();
+};
+
+class SinglePlayerMenu : public miMenu_c {
+public:
+    SinglePlayerMenu();
+    ~SinglePlayerMenu() override = default;
+    void Build();
+
+    // What "New Game" hands the duel. It starts at 1.0 while the slider shows
+    // 3 (which stands for 0.5): until the slider moves, a game uses 1.0.
+    double aiSkill = 1.0;
+};
+
+class CMultiplayerMenu : public miMenu_c {
+public:
+    CMultiplayerMenu();
+    void Build();
+};
+
+class OptionsMenu : public miMenu_c {
+public:
+    OptionsMenu();
+    ~OptionsMenu() override = default;
+    void Build();
+    // The Sound and Music sliders show the volumes as they are now.
+    void OnOpen() override;
+};
+
+extern CMainMenu mainMenu;
+extern SinglePlayerMenu singlePlayerMenu;
+extern CMultiplayerMenu multiplayerMenu;
+extern OptionsMenu optionsMenu;
+
+// The Connection switch: the internet address of the configuration file
+// rather than finding the peer on the LAN.
+bool InternetConnection();
+
+// The four menus as built, the internet connection chosen and no actions:
+// as a fresh process has them.
+void ResetGameMenus();

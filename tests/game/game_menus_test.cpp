@@ -1,0 +1,316 @@
+// The game's menus: their entries, what each entry does to the duel, the
+// network client, the volumes, the brightness and the run, driven by keys.
+#include "frontend/font.h"
+#include "game/game_hooks.h"
+#include "game/game_menus.h"
+#include "media/keyboard.h"
+#include "media/music.h"
+#include "media/screen.h"
+#include "media/sound.h"
+#include "support/key_presses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Everything the menus asked of the rest of the game, in order.
+std::vector<std::string> calls;
+std::string lastSkill;
+bool peerConnected = false;
+
+void Record(const std::string& call) {
+    calls.push_back(call);
+}
+
+MenuActions RecordingActions() {
+    MenuActions actions;
+    actions.startDuel = [](bool multiplayer, bool internet, bool join, double skill) {
+        Record(std::string("duel ") + (multiplayer ? "multi " : "single ") +
+               (internet ? "internet " : "lan ") + (join ? "join " : "host ") +
+               std::to_string(skill).substr(0, 4) + (currentMenu ? " menu open" : ""));
+    };
+    actions.setState = [](int32_t state) {
+        Record("state " + std::to_string(state) + (currentMenu ? " menu open" : ""));
+    };
+    actions.showHelp = [] { Record(currentMenu ? "help menu open" : "help"); };
+    actions.invertMouseX = [](bool on) { Record(on ? "invert x" : "plain x"); };
+    actions.invertMouseY = [](bool on) { Record(on ? "invert y" : "plain y"); };
+    actions.playTestEffect = [] { Record("test effect"); };
+    actions.connected = [] { return peerConnected; };
+    actions.leave = [] {
+        Record("leave");
+        peerConnected = false;
+    };
+    return actions;
+}
+
+class GameMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        peerConnected = false;
+        SetMenuActions(RecordingActions());
+        SetQuitRequest([] { Record("quit"); });
+        StartTestKeyboard();
+        mainMenu.Open();
+    }
+    // One frame of input to the current menu with these keys pressed.
+    void Frame(std::initializer_list<int> keys) {
+        PressKeys(keys);
+        ASSERT_NE(currentMenu, nullptr);
+        currentMenu->HandleInput();
+    }
+    // Down that many times, then the keys.
+    void Choose(int downs, std::initializer_list<int> keys) {
+        for (int i = 0; i < downs; ++i) Frame({DIK_DOWN});
+        Frame(keys);
+    }
+    static std::string Label(const miMenu_c& menu, int i) { return menu.items[i]->label; }
+};
+
+} // namespace
+
+TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
+    struct Entry {
+        const char* label;
+        int type;
+        int value;
+    };
+    struct Menu {
+        const miMenu_c* menu;
+        const char* title;
+        std::vector<Entry> entries;
+    } menus[] = {
+        {&mainMenu,
+         "Main Menu",
+         {{"Single Player ", ITEM_THING, 0},
+          {"Multiplayer   ", ITEM_THING, 0},
+          {"Options           ", ITEM_THING, 0},
+          {"Intro/Credits        ", ITEM_THING, 0},
+          {"Help", ITEM_THING, 0},
+          {"", ITEM_DIVIDER, 0},
+          {"QUIT", ITEM_THING, 0}}},
+        {&singlePlayerMenu,
+         "Single Player",
+         {{"New Game", ITEM_THING, 0}, {"A.I. Skill", ITEM_SLIDER, 3}}},
+        {&multiplayerMenu,
+         "Multiplayer",
+         {{"Host a game", ITEM_THING, 0},
+          {"Join a game", ITEM_THING, 0},
+          {"Connection", ITEM_SWITCH, 0}}},
+        {&optionsMenu,
+         "Options",
+         {{"Sound`", ITEM_SLIDER, 0},
+          {"Music`", ITEM_SLIDER, 0},
+          {"", ITEM_DIVIDER, 0},
+          {"Bright`", ITEM_SLIDER, 3},
+          {"", ITEM_DIVIDER, 0},
+          {"Invert mouse X", ITEM_SWITCH, 0},
+          {"Invert mouse Y", ITEM_SWITCH, 0}}},
+    };
+    for (const Menu& m : menus) {
+        EXPECT_STREQ(m.menu->title, m.title);
+        ASSERT_EQ(m.menu->count, int(m.entries.size())) << m.title;
+        for (size_t i = 0; i < m.entries.size(); ++i) {
+            miMenu_c::item_c* item = m.menu->items[i];
+            EXPECT_STREQ(item->label, m.entries[i].label) << m.title << " " << i;
+            EXPECT_EQ(item->GetType(), m.entries[i].type) << m.title << " " << i;
+            EXPECT_EQ(item->GetValue(), m.entries[i].value) << m.title << " " << i;
+        }
+    }
+    auto names = [](const miMenu_c& menu, int i) {
+        auto* entry = static_cast<const miMenu_c::itemSwitch_c*>(menu.items[i]);
+        return std::vector<std::string>(entry->valueNames, entry->valueNames + entry->valueCount);
+    };
+    EXPECT_EQ(names(multiplayerMenu, 2), (std::vector<std::string>{" Internet", " LAN"}));
+    EXPECT_EQ(names(optionsMenu, 5), (std::vector<std::string>{"   no", "   yes"}));
+    EXPECT_EQ(names(optionsMenu, 6), (std::vector<std::string>{"   no", "   yes"}));
+    EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
+    EXPECT_TRUE(InternetConnection());
+}
+
+TEST_F(GameMenuTest, SubMenusOpenOverTheMainMenuAndEscapeComesBack) {
+    const miMenu_c* subMenus[] = {&singlePlayerMenu, &multiplayerMenu, &optionsMenu};
+    for (int i = 0; i < 3; ++i) {
+        Frame({i == 0 ? DIK_RETURN : DIK_RIGHT});
+        EXPECT_EQ(currentMenu, subMenus[i]);
+        EXPECT_EQ(currentMenu->parent, &mainMenu);
+        Frame({DIK_ESCAPE});
+        EXPECT_EQ(currentMenu, &mainMenu);
+        EXPECT_EQ(mainMenu.selected, i);
+        Frame({DIK_DOWN});
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GameMenuTest, IntroAndHelpCloseEveryMenu) {
+    Choose(3, {DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"state 1 menu open"});
+    EXPECT_EQ(currentMenu, nullptr);
+    EXPECT_EQ(gameFont.cellWidth, 20.0f);
+    calls.clear();
+    mainMenu.Open();
+    Choose(1, {DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"help"}); // after the menus closed
+    EXPECT_EQ(currentMenu, nullptr);
+}
+
+TEST_F(GameMenuTest, QuitActsOnEveryKeyAndLeavesAConnectedPeerFirst) {
+    Choose(4, {DIK_DOWN}); // over the divider
+    ASSERT_EQ(mainMenu.selected, 6);
+    for (int key : {DIK_LEFT, DIK_RIGHT, DIK_RETURN}) {
+        calls.clear();
+        Frame({key});
+        EXPECT_EQ(calls, std::vector<std::string>{"quit"}) << "key " << key;
+    }
+    calls.clear();
+    peerConnected = true;
+    Frame({DIK_LEFT});
+    EXPECT_EQ(calls, (std::vector<std::string>{"leave", "quit"}));
+}
+
+TEST_F(GameMenuTest, NewGameUsesFullSkillUntilTheSliderMoves) {
+    Frame({DIK_RETURN});
+    ASSERT_EQ(currentMenu, &singlePlayerMenu);
+    Frame({DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"duel single lan host 1.00"});
+    EXPECT_EQ(currentMenu, nullptr);
+
+    struct Case {
+        std::initializer_list<int> moves;
+        const char* call;
+    } cases[] = {
+        {{DIK_RIGHT, DIK_LEFT}, "duel single lan host 0.50"},
+        {{DIK_RIGHT, DIK_RIGHT, DIK_RIGHT, DIK_RIGHT}, "duel single lan host 1.00"},
+        {{DIK_LEFT, DIK_LEFT, DIK_LEFT, DIK_LEFT, DIK_LEFT, DIK_LEFT, DIK_LEFT},
+         "duel single lan host 0.00"},
+        {{DIK_RIGHT}, "duel single lan host 0.16"},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        mainMenu.Open();
+        Frame({DIK_RETURN});
+        Frame({DIK_DOWN}); // the skill slider
+        for (int key : c.moves) Frame({key});
+        Frame({DIK_UP});
+        Frame({DIK_RETURN});
+        EXPECT_EQ(calls, std::vector<std::string>{c.call});
+    }
+}
+
+TEST_F(GameMenuTest, ConnectionFlipsBothWaysAndGoesToTheDuel) {
+    Choose(1, {DIK_RETURN});
+    ASSERT_EQ(currentMenu, &multiplayerMenu);
+    auto* connection = static_cast<miMenu_c::itemSwitch_c*>(multiplayerMenu.items[2]);
+    Choose(2, {DIK_RIGHT});
+    EXPECT_STREQ(connection->valueNames[connection->value], " LAN");
+    EXPECT_FALSE(InternetConnection());
+    Frame({DIK_RIGHT});
+    EXPECT_STREQ(connection->valueNames[connection->value], " Internet");
+    EXPECT_TRUE(InternetConnection());
+    Frame({DIK_LEFT});
+    EXPECT_FALSE(InternetConnection());
+    Frame({DIK_LEFT});
+    EXPECT_TRUE(InternetConnection());
+    Frame({DIK_LEFT});
+
+    Choose(1, {DIK_RETURN}); // from the switch, Down wraps to Host
+    EXPECT_EQ(calls, std::vector<std::string>{"duel multi lan host 1.00"});
+    multiplayerMenu.Open();
+    Frame({DIK_DOWN});
+    Frame({DIK_RETURN});
+    EXPECT_EQ(calls.back(), "duel multi lan join 1.00");
+    EXPECT_EQ(currentMenu, nullptr);
+}
+
+TEST_F(GameMenuTest, OptionsSetVolumesBrightnessAndInversionAtOnce) {
+    ASSERT_TRUE(InitSound()); // the volumes are held by the sound layer
+    Choose(2, {DIK_RETURN});
+    ASSERT_EQ(currentMenu, &optionsMenu);
+    // Full volumes are shown at the top of their sliders.
+    EXPECT_EQ(optionsMenu.items[0]->GetValue(), 6);
+    EXPECT_EQ(optionsMenu.items[1]->GetValue(), 6);
+
+    for (int i = 0; i < 6; ++i) Frame({DIK_LEFT});
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.6f); // the bottom is quiet, not silent
+    Frame({DIK_LEFT});
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.6f);
+    EXPECT_EQ(calls, std::vector<std::string>(7, "test effect"));
+    Frame({DIK_RIGHT});
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.6f + 1.0f / 15.0f);
+
+    Frame({DIK_DOWN}); // Music
+    Frame({DIK_LEFT});
+    EXPECT_FLOAT_EQ(music.volume, 5.0f / 6.0f);
+    Frame({DIK_ESCAPE});
+    optionsMenu.Open();
+    EXPECT_EQ(optionsMenu.items[1]->GetValue(), 5);
+    EXPECT_EQ(optionsMenu.items[0]->GetValue(), 1);
+
+    struct Case {
+        int key;
+        float fade;
+    } brightness[] = {{DIK_RIGHT, 1.0f / 6.0f},
+                      {DIK_RIGHT, 2.0f / 6.0f},
+                      {DIK_RIGHT, 0.5f},
+                      {DIK_RIGHT, 0.5f},
+                      {DIK_LEFT, 2.0f / 6.0f}};
+    Frame({DIK_DOWN}); // over the divider to Bright
+    ASSERT_EQ(optionsMenu.selected, 3);
+    for (const Case& c : brightness) {
+        Frame({c.key});
+        EXPECT_FLOAT_EQ(screen.fade, c.fade);
+    }
+    for (int i = 0; i < 6; ++i) Frame({DIK_LEFT});
+    EXPECT_FLOAT_EQ(screen.fade, -0.5f);
+
+    calls.clear();
+    Frame({DIK_DOWN});
+    Frame({DIK_RIGHT});
+    Frame({DIK_DOWN});
+    Frame({DIK_LEFT});
+    Frame({DIK_RIGHT});
+    EXPECT_EQ(calls, (std::vector<std::string>{"invert x", "invert y", "plain y"}));
+    // The brightness and the switches keep their places on reopening.
+    Frame({DIK_ESCAPE});
+    optionsMenu.Open();
+    EXPECT_EQ(optionsMenu.items[3]->GetValue(), 0);
+    EXPECT_EQ(optionsMenu.items[5]->GetValue(), 1);
+}
+
+TEST_F(GameMenuTest, OpeningTheOptionsShowsTheVolumesAsTheyAre) {
+    ASSERT_TRUE(InitSound());
+    struct Case {
+        float effects, music;
+        int sound, musicPosition;
+    } cases[] = {{0.6f, 0.0f, 0, 0}, {0.8f, 0.5f, 3, 3}, {0.73f, 0.9f, 2, 5}, {0.0f, 1.0f, 0, 6}};
+    for (const Case& c : cases) {
+        SetMasterVolume(c.effects);
+        music.SetVolume(c.music);
+        optionsMenu.Open();
+        EXPECT_EQ(optionsMenu.items[0]->GetValue(), c.sound) << c.effects;
+        EXPECT_EQ(optionsMenu.items[1]->GetValue(), c.musicPosition) << c.music;
+        optionsMenu.Close();
+    }
+    EXPECT_TRUE(calls.empty()); // showing a volume sets nothing
+}
+
+TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {
+    Frame({DIK_RETURN});
+    Frame({DIK_DOWN});
+    Frame({DIK_RIGHT});
+    ResetGameMenus();
+    EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
+    EXPECT_EQ(singlePlayerMenu.selected, 0);
+    EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
+    EXPECT_EQ(mainMenu.count, 7);
+    calls.clear();
+    currentMenu = nullptr;
+    mainMenu.Open();
+    Frame({DIK_RETURN});
+    Frame({DIK_RETURN});
+    EXPECT_TRUE(calls.empty()); // no actions any more
+}
