@@ -6,7 +6,8 @@
 # tests/<layer>/ may include the same, and the shared test support; the
 # support and the tests of anything that is not a layer may include every
 # layer and their own folder. The top folders (programs, tools, benchmarks)
-# may include every layer and themselves. Only platform/ includes SDL or
+# may include every layer and themselves; the benchmarks also the programs,
+# whose harness modes are their scenes. Only platform/ includes SDL or
 # socket headers.
 # Includes are written from the source root, so a quoted include names its
 # folder first.
@@ -32,6 +33,9 @@ function(allowed_folders file out)
     endif()
   elseif(top IN_LIST VESK_TOP_FOLDERS)
     set(allowed ${VESK_LAYERS} ${top})
+    if(top STREQUAL "bench")
+      list(APPEND allowed programs)
+    endif()
   endif()
   set(${out} "${allowed}" PARENT_SCOPE)
 endfunction()

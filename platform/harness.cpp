@@ -25,6 +25,7 @@ int scriptCount = 0;
 int scriptNext = 0;
 int frameLimit = -1;
 int presentedFrames = 0;
+PresentObserver presentObserver;
 
 struct Capture {
     int frame;
@@ -97,6 +98,19 @@ void ResetHarness() {
     frameLimit = -1;
     presentedFrames = 0;
     captures.clear();
+    presentObserver = PresentObserver();
+}
+
+void SetPresentObserver(const PresentObserver& observer) {
+    presentObserver = observer;
+}
+
+void NotifyFrameDrawn(int frame) {
+    if (presentObserver.drawn) presentObserver.drawn(frame);
+}
+
+void NotifyFrameShown(int frame) {
+    if (presentObserver.shown) presentObserver.shown(frame);
 }
 
 void ReleaseScript(bool next) {

@@ -17,5 +17,14 @@ bool ScheduleCapture(int frame, const char* pngPath);
 // The character a US keyboard gives a scan code, with Shift and Caps Lock as
 // the key state has them; 0 for keys without one.
 char UsLayoutCharacter(int scanCode, bool shift, bool capsLock);
-// SDL's events again: no script, frame limit or captures, no frame presented.
+// Told of each frame the game presents, by its number from 0: `drawn` just
+// before the buffer swap (ReadPicture still reads that frame), `shown` right
+// after it. Either may be null. The frame benchmark's stopwatch.
+struct PresentObserver {
+    void (*drawn)(int frame) = nullptr;
+    void (*shown)(int frame) = nullptr;
+};
+void SetPresentObserver(const PresentObserver& observer);
+// SDL's events again: no script, frame limit, captures or present observer,
+// no frame presented.
 void ResetHarness();

@@ -7,6 +7,9 @@
 void ReleaseScript(bool next);
 // True while scripted events are still to come.
 bool ScriptPending();
-// Called once per presented frame: the script's clock.
+// Called once per presented frame, after the swap: the script's clock.
 void AdvanceEventFrame();
+// The present observer's calls around the swap of the given frame.
+void NotifyFrameDrawn(int frame);
+void NotifyFrameShown(int frame);
 int PresentedFrameCount();

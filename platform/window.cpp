@@ -199,6 +199,7 @@ void WindowSizeChanged() {}
 void PresentFrame() {
     int frame = PresentedFrameCount();
     SaveDueCaptures(frame);
+    NotifyFrameDrawn(frame);
     if (window) {
         if (picture.active) {
             int x, y, w, h;
@@ -221,6 +222,7 @@ void PresentFrame() {
             SDL_GL_SwapWindow(window);
         }
     }
+    NotifyFrameShown(frame);
     AdvanceEventFrame();
 }
 

@@ -1,0 +1,370 @@
+// The frame benchmark: each scene is a harness mode run through the game's
+// own start-up, frame loop and shutdown with the harness's scripted events
+// and fixed clock, timed from present to present, with its heap allocations
+// and page faults counted; then its floor (bench/floor_scenes.h) is timed
+// the same way in the same process, rounds of the two taking turns, so the
+// ratio compares them at the same machine moment. Start-up to the first frame
+// is timed from the launch of a child process to its first present, for each
+// scene and the game's own mode, against a bare window with a GL context.
+#include "app/lifetimes.h"
+#include "app/main_loop.h"
+#include "bench/floor_scenes.h"
+#include "bench/heap_census.h"
+#include "game/game_hooks.h"
+#include "media/screen.h"
+#include "platform/bare_window.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/gl.h"
+#include "platform/harness.h"
+#include "platform/message_box.h"
+#include "platform/png_file.h"
+#include "platform/window.h"
+#include "programs/modes/harness_modes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+    int frames = 300;
+    int warmUp = 20;
+    int rounds = 3;
+    int starts = 5;
+    bool hidden = true;
+    const char* pictures = nullptr; // folder for each scene's and floor's last picture
+};
+
+// What one run of a scene or a floor leaves: the present times and counts
+// between the end of the warm-up and the last frame.
+struct Run {
+    std::vector<double> intervals; // milliseconds, present to present
+    HeapCount heap;
+    long faults = 0;
+    int counted = 0; // frames the counts are over
+    std::vector<unsigned char> picture;
+};
+
+long PageFaults() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The observer's view of the run in progress, filled without allocating.
+struct Recorder {
+    int frames = 0;
+    int warmUp = 0;
+    std::vector<Clock::time_point> shown;
+    HeapCount heapStart, heapEnd;
+    long faultsStart = 0, faultsEnd = 0;
+    std::vector<unsigned char> picture;
+    int startupPipe = -1;
+
+    void Begin(int frameCount, int warm) {
+        frames = frameCount;
+        warmUp = warm;
+        shown.assign(size_t(frameCount), Clock::time_point());
+        picture.assign(size_t(kPictureWidth) * kPictureHeight * 4, 0);
+    }
+    void Shown(int frame) {
+        if (frame < 0 || frame >= frames) return;
+        shown[size_t(frame)] = Clock::now();
+        if (frame == warmUp) {
+            heapStart = HeapCountNow();
+            faultsStart = PageFaults();
+        }
+        if (frame == frames - 1) {
+            heapEnd = HeapCountNow();
+            faultsEnd = PageFaults();
+        }
+    }
+    Run Finish() const {
+        Run run;
+        for (int f = warmUp + 1; f < frames; ++f)
+            run.intervals.push_back(
+                std::chrono::duration<double, std::milli>(shown[size_t(f)] - shown[size_t(f - 1)])
+                    .count());
+        run.counted = frames - 1 - warmUp;
+        run.heap.all = heapEnd.all - heapStart.all;
+        run.heap.ours = heapEnd.ours - heapStart.ours;
+        run.faults = faultsEnd - faultsStart;
+        run.picture = picture;
+        return run;
+    }
+} recorder;
+
+void OnDrawn(int frame) {
+    if (frame == recorder.frames - 1) ReadPicture(recorder.picture.data());
+}
+
+void OnShown(int frame) {
+    if (recorder.startupPipe >= 0 && frame == 0) {
+        const char mark = 1;
+        if (write(recorder.startupPipe, &mark, 1) != 1) std::perror("vesk-frame-bench");
+        close(recorder.startupPipe);
+        recorder.startupPipe = -1;
+    }
+    recorder.Shown(frame);
+}
+
+// A harness mode, or the game's own for "game".
+bool RunScene(const char* scene, int frames, const Settings& settings) {
+    gameMode* mode = nullptr;
+    if (std::strcmp(scene, "game") != 0) {
+        mode = FindHarnessMode(scene);
+        if (!mode) return false;
+    }
+    LaunchOptions options;
+    options.windowed = true;
+    options.hiddenWindow = settings.hidden;
+    options.fixedSeed = true;
+    UseScriptedEvents();
+    UseFixedStepClock();
+    SetMessageBoxesLogOnly(true);
+    SetStartupMode(mode);
+    SetFrameLimit(frames);
+    PresentObserver observer;
+    observer.drawn = OnDrawn;
+    observer.shown = OnShown;
+    SetPresentObserver(observer);
+    return RunGame(options) == 0;
+}
+
+bool RunFloor(const char* scene, int frames, const Settings& settings) {
+    std::unique_ptr<FloorScene> floor = MakeFloorScene(scene);
+    if (!floor || !OpenBareWindow(settings.hidden)) return false;
+    EnterDataFolder();
+    StartRenderer();
+    bool loaded = floor->Load();
+    for (int f = 0; loaded && f < frames; ++f) {
+        floor->Draw(f);
+        if (f == frames - 1) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, kPictureWidth, kPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                         recorder.picture.data());
+        }
+        PresentBareFrame();
+        recorder.Shown(f);
+    }
+    floor.reset();
+    StopRenderer();
+    CloseBareWindow();
+    LeaveDataFolder();
+    screen.Reset();
+    return loaded;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// Pixels whose colour differs by more than a step of rounding in any channel.
+double DifferingShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size() || a.empty()) return 100.0;
+    long differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 2) {
+                ++differing;
+                break;
+            }
+    return 100.0 * double(differing) / double(a.size() / 4);
+}
+
+struct Totals {
+    std::vector<double> intervals;
+    HeapCount heap;
+    long faults = 0;
+    int counted = 0;
+    std::vector<unsigned char> picture;
+
+    void Add(const Run& run) {
+        intervals.insert(intervals.end(), run.intervals.begin(), run.intervals.end());
+        heap.all += run.heap.all;
+        heap.ours += run.heap.ours;
+        faults += run.faults;
+        counted += run.counted;
+        picture = run.picture;
+    }
+    double PerFrame(long value) const { return counted > 0 ? double(value) / counted : 0.0; }
+};
+
+bool BenchScene(const char* scene, const Settings& settings) {
+    Totals game, floor;
+    for (int round = 0; round < settings.rounds; ++round) {
+        recorder.Begin(settings.frames, settings.warmUp);
+        if (!RunScene(scene, settings.frames, settings)) {
+            std::fprintf(stderr, "vesk-frame-bench: scene %s did not run\n", scene);
+            return false;
+        }
+        game.Add(recorder.Finish());
+        recorder.Begin(settings.frames, settings.warmUp);
+        if (!RunFloor(scene, settings.frames, settings)) {
+            std::fprintf(stderr, "vesk-frame-bench: no floor for %s (or its data is missing)\n",
+                         scene);
+            return false;
+        }
+        floor.Add(recorder.Finish());
+    }
+    if (settings.pictures) {
+        const std::string stem = std::string(settings.pictures) + "/" + scene;
+        WritePng((stem + "-scene.png").c_str(), kPictureWidth, kPictureHeight, game.picture.data());
+        WritePng((stem + "-floor.png").c_str(), kPictureWidth, kPictureHeight,
+                 floor.picture.data());
+    }
+    const double gameMs = Median(game.intervals);
+    const double floorMs = Median(floor.intervals);
+    std::printf("%-14s %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%%\n", scene, gameMs,
+                floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, game.PerFrame(game.heap.ours),
+                game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all),
+                game.PerFrame(game.faults), floor.PerFrame(floor.faults),
+                DifferingShare(game.picture, floor.picture));
+    std::fflush(stdout);
+    return true;
+}
+
+// The child's side of a start-up timing: run until the first frame is shown.
+int FirstFrameChild(const char* scene, int pipe, const Settings& settings) {
+    recorder.startupPipe = pipe;
+    if (std::strcmp(scene, "bare") == 0) {
+        if (!OpenBareWindow(settings.hidden)) return 1;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        PresentBareFrame();
+        OnShown(0);
+        CloseBareWindow();
+        return 0;
+    }
+    recorder.Begin(1, 0);
+    return RunScene(scene, 1, settings) ? 0 : 1;
+}
+
+// Milliseconds from spawning a child until it shows its first frame.
+double TimeFirstFrame(const char* scene, const Settings& settings) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1.0;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> words = {"/proc/self/exe", "--first-frame", scene, fd};
+    if (!settings.hidden) words.push_back("--shown");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t child;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1.0;
+    }
+    close(fds[1]);
+    char mark = 0;
+    const bool shown = read(fds[0], &mark, 1) == 1;
+    const Clock::time_point end = Clock::now();
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!shown) return -1.0;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BenchStartUp(const std::vector<const char*>& scenes, const Settings& settings) {
+    std::vector<const char*> all = {"bare", "game"};
+    all.insert(all.end(), scenes.begin(), scenes.end());
+    std::vector<std::vector<double>> times(all.size());
+    // Rounds take turns, so a slow moment of the machine hits every entry.
+    for (int i = 0; i < settings.starts; ++i)
+        for (size_t s = 0; s < all.size(); ++s)
+            times[s].push_back(TimeFirstFrame(all[s], settings));
+    const double bare = Median(times[0]);
+    std::printf("\nstart-up to the first frame, median of %d starts\n", settings.starts);
+    for (size_t s = 0; s < all.size(); ++s) {
+        const double ms = Median(times[s]);
+        std::printf("%-14s %8.1f ms %6.2fx bare\n", all[s], ms, bare > 0 ? ms / bare : 0.0);
+    }
+}
+
+void Usage() {
+    std::printf("Usage: vesk-frame-bench [options] [SCENE...]\n\n"
+                "  --frames N    frames a run (default 300)\n"
+                "  --warm-up N   frames left out at the start of each run (default 20)\n"
+                "  --rounds N    runs of each scene and of its floor, in turn (default 3)\n"
+                "  --starts N    start-up timings of each (default 5; 0 skips them)\n"
+                "  --shown       show the windows\n"
+                "  --pictures D  save each scene's and floor's last picture in folder D\n\n"
+                "Scenes (harness modes with a floor):");
+    for (const char* name : FloorSceneNames()) std::printf(" %s", name);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    std::vector<const char*> scenes;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strcmp(arg, "--help") == 0) {
+            Usage();
+            return 0;
+        } else if (std::strcmp(arg, "--shown") == 0) {
+            settings.hidden = false;
+        } else if (std::strcmp(arg, "--first-frame") == 0 && value && i + 2 < argc) {
+            for (int j = i + 3; j < argc; ++j)
+                if (std::strcmp(argv[j], "--shown") == 0) settings.hidden = false;
+            return FirstFrameChild(value, std::atoi(argv[i + 2]), settings);
+        } else if (value &&
+                   (std::strcmp(arg, "--frames") == 0 || std::strcmp(arg, "--warm-up") == 0 ||
+                    std::strcmp(arg, "--rounds") == 0 || std::strcmp(arg, "--starts") == 0)) {
+            const int n = std::atoi(value);
+            ++i;
+            if (arg[2] == 'f') settings.frames = n;
+            if (arg[2] == 'w') settings.warmUp = n;
+            if (arg[2] == 'r') settings.rounds = n;
+            if (arg[2] == 's') settings.starts = n;
+        } else if (std::strcmp(arg, "--pictures") == 0 && value) {
+            settings.pictures = value;
+            ++i;
+        } else if (arg[0] != '-') {
+            scenes.push_back(arg);
+        } else {
+            std::fprintf(stderr, "vesk-frame-bench: bad option %s (see --help)\n", arg);
+            return 2;
+        }
+    }
+    if (settings.frames < 3 || settings.warmUp < 0 || settings.warmUp > settings.frames - 2 ||
+        settings.rounds < 1 || settings.starts < 0) {
+        std::fprintf(stderr, "vesk-frame-bench: needs frames >= 3, 0 <= warm-up <= frames - 2, "
+                             "rounds >= 1\n");
+        return 2;
+    }
+    if (scenes.empty()) scenes = FloorSceneNames();
+
+    std::printf("%d frames a run, the first %d left out, %d rounds of each scene and its floor\n",
+                settings.frames, settings.warmUp, settings.rounds);
+    std::printf("%-14s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "scene", "frame ms", "floor ms",
+                "ratio", "our new", "allocs", "floor", "faults", "floor", "picture");
+    std::printf("%-14s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "", "median", "median", "",
+                "a frame", "a frame", "allocs", "a frame", "faults", "vs floor");
+    bool ok = true;
+    for (const char* scene : scenes) ok = BenchScene(scene, settings) && ok;
+    if (settings.starts > 0) BenchStartUp(scenes, settings);
+    return ok ? 0 : 1;
+}
