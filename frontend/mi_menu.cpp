@@ -57,7 +57,9 @@ void miMenu_c::itemSwitch_c::AddValueName(const char* name) {
 }
 
 void miMenu_c::itemSlider_c::Draw() {
-    ConsolePrintf("%-16s ", label);
+    // Padding by characters leaves a label one letter longer one space short
+    // in a proportional font; the tab stop after it lines the tracks up.
+    ConsolePrintf("%-16s ~", label);
     for (int i = 0; i <= kSliderTop; ++i) ConsolePutSpecial(i == value ? kKnobMark : kTrackMark);
     ConsolePrintf("\n");
 }

@@ -84,7 +84,9 @@ void DrawMarks(int first, Picture& atlas, std::vector<uint8_t>& widths) {
 
 bool WriteFont(const std::string& dataDir) {
     FontFace display, sans;
-    if (!display.Open(kDisplayFontPath, 28) || !sans.Open(kSansFontPath, 23)) return false;
+    // The sizes the game's layouts are made for: every menu fits its panel
+    // and the help pages' tab stops line their columns up, with room to spare.
+    if (!display.Open(kDisplayFontPath, 17) || !sans.Open(kSansFontPath, 21)) return false;
     Picture atlas(kAtlas, kAtlas, 1);
     std::vector<uint8_t> widths(256, 0);
     DrawSet(display, 0, atlas, widths);

@@ -3,6 +3,7 @@
 #include "frontend/help_menu.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
+#include "support/console_layout.h"
 #include "support/gl_context.h"
 #include "support/key_presses.h"
 
@@ -93,5 +94,42 @@ TEST_F(HelpDrawing, EachPageHasItsHeaderItsLinesAndTheFooter) {
         EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
         EXPECT_EQ(gameFont.glyphOffset, 128);
         EXPECT_EQ(gameFont.cellWidth, 25.0f);
+    }
+}
+
+TEST_F(HelpDrawing, EveryPageFitsItsPanelAndTheControlsLineUp) {
+    LoadGameFontForLayout();
+    HelpMenu help;
+    for (int page = 0; page < kHelpPageCount; ++page) {
+        help.page = page;
+        help.Draw();
+        const auto lines = ConsoleLines();
+        for (const auto& line : lines) {
+            for (const PlacedGlyph& glyph : line) {
+                if (!glyph.Inked()) continue;
+                EXPECT_GE(glyph.x, 20.0f) << "page " << page + 1 << " '" << glyph.c << "'";
+                EXPECT_LE(glyph.x + glyph.width, 620.0f)
+                    << "page " << page + 1 << " '" << glyph.c << "'";
+                EXPECT_GE(glyph.y, 20.0f) << "page " << page + 1;
+                EXPECT_LE(glyph.y + gameFont.cellHeight, 460.0f) << "page " << page + 1;
+            }
+        }
+        if (page != 0) continue;
+        // The controls: the right column starts at one tab stop on every line.
+        // Lines 3 to 7 and 9 to 10 of the page (after the header and "CONTROLS:").
+        std::vector<float> column;
+        for (size_t i : {2u, 3u, 4u, 5u, 6u, 8u, 9u}) {
+            ASSERT_LT(i, lines.size());
+            // The column's first glyph is the first one past a gap of a tab.
+            const auto& line = lines[i];
+            for (size_t g = 1; g < line.size(); ++g) {
+                if (line[g].x - (line[g - 1].x + line[g - 1].width) > 20.0f) {
+                    column.push_back(line[g].x);
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(column.size(), 7u);
+        for (float x : column) EXPECT_FLOAT_EQ(x, column[0]);
     }
 }

@@ -210,7 +210,7 @@ TEST_F(MenuDrawing, WritesTheTitleAndOneLinePerEntryWithMarks) {
         return label + std::string(16 - label.size(), ' ');
     };
     const std::string expected = margin + "\n         Options\n\n" + margin + indent + indent +
-                                 padded("Sound`") + " " + "\x82\x82\x83\x82\x82\x82\x82\n" +
+                                 padded("Sound`") + " ~" + "\x82\x82\x83\x82\x82\x82\x82\n" +
                                  margin + indent + indent + padded("") + "\n" + margin + ">" +
                                  indent + padded("Invert") + " " + "   yes\n" + margin + indent +
                                  indent + padded("QUIT") + "\n";

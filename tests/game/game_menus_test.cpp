@@ -7,6 +7,8 @@
 #include "media/music.h"
 #include "media/screen.h"
 #include "media/sound.h"
+#include "support/console_layout.h"
+#include "support/gl_context.h"
 #include "support/key_presses.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +315,73 @@ TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {
     Frame({DIK_RETURN});
     Frame({DIK_RETURN});
     EXPECT_TRUE(calls.empty()); // no actions any more
+}
+
+namespace {
+
+// The panel every menu draws behind its text.
+constexpr float kPanelLeft = 20, kPanelRight = 320, kPanelBottom = 100, kPanelTop = 460;
+
+bool IsMark(unsigned char c) {
+    return c == 128 + 2 || c == 128 + 3;
+}
+
+// The first drawn glyph after the label on a line: a slider's first mark or
+// a switch's value.
+const PlacedGlyph* AfterLabel(const std::vector<PlacedGlyph>& line, const char* label) {
+    size_t letters = 0;
+    for (const char* p = label; *p; ++p) letters += *p != ' ' && *p != '`';
+    size_t seen = 0;
+    for (const PlacedGlyph& glyph : line) {
+        if (glyph.c >= 128 && !IsMark(glyph.c)) continue; // the indent
+        if (glyph.c == '>' || glyph.c == ' ') continue;
+        if (seen++ == letters) return &glyph;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+using GameMenuLayout = GLTest;
+
+TEST_F(GameMenuLayout, EveryMenuFitsItsPanelAndItsColumnsLineUp) {
+    LoadGameFontForLayout();
+    miMenu_c* menus[] = {&mainMenu, &singlePlayerMenu, &multiplayerMenu, &optionsMenu};
+    for (miMenu_c* menu : menus) {
+        menu->Open();
+        menu->Draw();
+        for (const auto& line : ConsoleLines()) {
+            for (const PlacedGlyph& glyph : line) {
+                if (!glyph.Inked()) continue;
+                EXPECT_GE(glyph.x, kPanelLeft) << menu->title << " '" << glyph.c << "'";
+                EXPECT_LE(glyph.x + glyph.width, kPanelRight)
+                    << menu->title << " '" << glyph.c << "'";
+                EXPECT_GE(glyph.y, kPanelBottom) << menu->title;
+                EXPECT_LE(glyph.y + gameFont.cellHeight, kPanelTop) << menu->title;
+            }
+        }
+        menu->CloseAll();
+    }
+    // The three sliders' tracks, and the two switches' values, start together.
+    optionsMenu.Open();
+    optionsMenu.Draw();
+    const auto lines = ConsoleLines();
+    ASSERT_EQ(lines.size(), 9u); // the title's margin, the title, five entries and two dividers
+    struct Column {
+        int line;
+        const char* label;
+    };
+    const Column tracks[] = {{2, "Sound`"}, {3, "Music`"}, {5, "Bright`"}};
+    const Column values[] = {{7, "Invert mouse X"}, {8, "Invert mouse Y"}};
+    for (const auto& column :
+         {std::vector<Column>(tracks, tracks + 3), std::vector<Column>(values, values + 2)}) {
+        const PlacedGlyph* first = AfterLabel(lines[size_t(column[0].line)], column[0].label);
+        ASSERT_NE(first, nullptr);
+        for (const Column& entry : column) {
+            const PlacedGlyph* glyph = AfterLabel(lines[size_t(entry.line)], entry.label);
+            ASSERT_NE(glyph, nullptr) << entry.label;
+            EXPECT_NEAR(glyph->x, first->x, 1.0f) << entry.label;
+        }
+    }
+    EXPECT_TRUE(IsMark(AfterLabel(lines[2], "Sound`")->c));
 }
