@@ -19,6 +19,7 @@
 #include "media/texture.h"
 #include "media/texture_targets.h"
 #include "media/user_options.h"
+#include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -57,6 +58,7 @@ void ResetRun() {
     ResetGameModes();
     currentMenu = nullptr;
     ResetGameMenus();
+    ResetGameClient();
     particleManager.Reset();
     ResetSound();
     music.ShutdownMusic();

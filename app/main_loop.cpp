@@ -12,6 +12,8 @@
 #include "media/screen.h"
 #include "media/sound.h"
 #include "media/user_options.h"
+#include "net/game_client.h"
+#include "net/net_client.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
 #include "platform/events.h"
@@ -86,6 +88,9 @@ void HandleWindowEvent(const Event& event) {
     case EventKind::Wheel:
         Mouse.wheel = event.code > 0 ? 1 : -1;
         break;
+    case EventKind::SocketReady:
+        gameClient.handlemsg(event.code, kSocketRead);
+        break;
     default:
         break;
     }
@@ -95,6 +100,9 @@ void RunFrame() {
     ReadKeyboard();
     SwitchPendingMode();
     GameUpdate();
+    // Whatever the game did this frame (a menu, the help), a connection is
+    // kept alive and a silent peer noticed.
+    gameClient.Tick();
     ComputeFrameTime();
     screen.Render();
     PresentFrame();
@@ -143,6 +151,7 @@ namespace {
 // From start-up through the loop to shutdown; every way out leaves the
 // platform stopped.
 int StartRunAndStop(const LaunchOptions& options) {
+    NetStartup();
     if (!StartPlatform()) return 0;
     if (!EnterDataFolder())
         ShowMessageBox("The game's data folder was not found; running without assets.", "", false);
@@ -178,6 +187,8 @@ int StartRunAndStop(const LaunchOptions& options) {
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();
+    // The pause runs no frames; the peer must still hear from this machine.
+    SetKeyWaitHook([] { gameClient.KeepAlive(); });
     // Without a device the game goes on silent; the console says why.
     if (userOptions.soundOn != 0) InitSound();
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
@@ -188,6 +199,7 @@ int StartRunAndStop(const LaunchOptions& options) {
     int exitCode = RunLoop();
 
     GameShutdown();
+    NetShutdown();
     if (userOptions.soundOn != 0) ShutdownSound();
     ShutdownDirectInput();
     StopRenderer();

@@ -19,6 +19,11 @@ int64_t ClockFrequency() {
     return int64_t(SDL_GetPerformanceFrequency());
 }
 
+double ClockSeconds() {
+    const int64_t frequency = ClockFrequency();
+    return frequency > 0 ? double(ClockCounter()) / double(frequency) : 0.0;
+}
+
 void UseFixedStepClock(int64_t ticksPerStep) {
     fixedClock = true;
     fixedStep = ticksPerStep;

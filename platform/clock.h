@@ -7,6 +7,8 @@
 int64_t ClockCounter();
 // Ticks per second; 0 when the machine has no usable counter.
 int64_t ClockFrequency();
+// The counter in seconds; 0 without a counter.
+double ClockSeconds();
 
 // From now on the counter moves only when AdvanceFixedClock is called, by
 // `ticksPerStep` each time, at a frequency of one million ticks a second.

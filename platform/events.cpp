@@ -28,6 +28,8 @@ constexpr int kMaxSockets = 8;
 int sockets[kMaxSockets];
 int socketCount = 0;
 
+void (*keyWaitHook)() = nullptr;
+
 Event& QueueAt(int i) {
     return queue[(queueHead + i) % kQueueCapacity];
 }
@@ -145,6 +147,7 @@ int TakeKeyEvents(Event* out, int max, bool wait) {
             }
         }
         if (taken > 0 || !wait || CloseWaiting()) return taken;
+        if (keyWaitHook) keyWaitHook();
         if (UsingScriptedEvents()) {
             // Nobody types into a script: waiting jumps to its next event,
             // and an exhausted script closes the window rather than hang.
@@ -167,10 +170,12 @@ bool HasFocus() {
     return focused;
 }
 
-void WatchSocket(int handle) {
+bool WatchSocket(int handle) {
     for (int i = 0; i < socketCount; ++i)
-        if (sockets[i] == handle) return;
-    if (socketCount < kMaxSockets) sockets[socketCount++] = handle;
+        if (sockets[i] == handle) return true;
+    if (socketCount == kMaxSockets) return false;
+    sockets[socketCount++] = handle;
+    return true;
 }
 
 void UnwatchSocket(int handle) {
@@ -182,6 +187,10 @@ void UnwatchSocket(int handle) {
     }
 }
 
+void SetKeyWaitHook(void (*hook)()) {
+    keyWaitHook = hook;
+}
+
 void ResetEvents() {
     queueHead = 0;
     queueCount = 0;
@@ -191,6 +200,7 @@ void ResetEvents() {
     capsLockOn = false;
     focused = true;
     socketCount = 0;
+    keyWaitHook = nullptr;
 }
 
 void PumpSdlEvents() {

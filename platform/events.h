@@ -46,11 +46,16 @@ const uint8_t* KeyboardState();
 // True while the window has the input focus.
 bool HasFocus();
 
-// An empty queue, no quit posted, no key down, the focus, no sockets watched:
-// as a fresh process has it.
+// An empty queue, no quit posted, no key down, the focus, no sockets watched,
+// no key-wait hook: as a fresh process has it.
 void ResetEvents();
 
 // Sockets whose readiness is reported as SocketReady events whenever no other
-// event waits.
-void WatchSocket(int handle);
+// event waits. False when eight are watched already.
+bool WatchSocket(int handle);
 void UnwatchSocket(int handle);
+
+// Called about every 50 milliseconds while TakeKeyEvents waits for a key
+// (the pause), for what must go on while the game stands still: the
+// network's keep-alive. Null for none.
+void SetKeyWaitHook(void (*hook)());

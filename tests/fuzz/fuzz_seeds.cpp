@@ -165,6 +165,27 @@ int main(int argc, char** argv) {
     Write("update", "one.rec", bytes);
     bytes.insert(bytes.end(), bytes.begin(), bytes.end());
     Write("update", "two.rec", bytes);
+    // The same record in the datagrams of a duel, each after its length:
+    // an update, a debug message, the greeting, a leave, a join, an update.
+    std::vector<uint8_t> datagrams;
+    auto add = [&datagrams](std::vector<uint8_t> datagram) {
+        datagrams.push_back(uint8_t(datagram.size()));
+        datagrams.insert(datagrams.end(), datagram.begin(), datagram.end());
+    };
+    std::vector<uint8_t> datagram(128, 0);
+    update.senderId = 1;
+    EncodePlayerUpdate(update, datagram.data());
+    add(datagram);
+    add({13, 0, 0, 0});
+    std::vector<uint8_t> greeting(128, 0);
+    greeting[0] = 'b';
+    add(greeting);
+    add({9, 0, 0, 0});
+    add({10, 0, 0, 0});
+    update.sequence = 10;
+    EncodePlayerUpdate(update, datagram.data());
+    add(datagram);
+    Write("update", "duel.dgrams", datagrams);
     const std::vector<int16_t> tone = SquareTone(32, 2, 8, 9000);
     Write("wav", "stereo.wav", EncodeWav(tone, 2));
     Write("wav", "mono.wav", EncodeWav(SquareTone(32, 1, 8, 9000), 1));

@@ -1,0 +1,226 @@
+#include "net/game_client.h"
+
+#include "media/console_text.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+GameClient gameClient;
+
+namespace {
+
+// Past these a record describes no duel: the sea ends 600 units out, a
+// flung wizard moves a few units per centisecond, headings stay within a
+// turn either way and health between dead and whole.
+constexpr float kPlaceLimit = 10000.0f;
+constexpr float kSpeedLimit = 1000.0f;
+constexpr float kHeadingLimit = 720.0f;
+constexpr float kLowestHealth = -1.0f;
+constexpr float kHighestHealth = 1.0f;
+// A machine sending a hundred records a second reaches this after 248 days;
+// a record beyond it would make every real one after it look old.
+constexpr uint32_t kSequenceLimit = 0x80000000u;
+
+bool Within(float value, float limit) {
+    return std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+bool Within(const Vector3& v, float limit) {
+    return Within(v.x, limit) && Within(v.y, limit) && Within(v.z, limit);
+}
+
+bool Flag(uint8_t value) {
+    return value <= 1;
+}
+
+} // namespace
+
+bool PlausibleUpdate(const PlayerUpdate& r) {
+    return r.kind == kPlayerUpdateKind && (r.senderId == 0 || r.senderId == 1) &&
+           r.sequence < kSequenceLimit && Within(r.position, kPlaceLimit) &&
+           Within(r.velocity, kSpeedLimit) && Within(r.heading, kHeadingLimit) &&
+           r.health >= kLowestHealth && r.health <= kHighestHealth && Flag(r.walking) &&
+           Flag(r.drowned) && Flag(r.casting) && Flag(r.dead) && Within(r.castTarget, kPlaceLimit);
+}
+
+bool GameClient::Start(bool host, const DuelPlayerHooks& hooks, const char* serverAddress) {
+    isHost = host;
+    ownId = host ? 0 : 1;
+    players = hooks;
+    uint32_t ip = 0;
+    if (serverAddress && serverAddress[0] == 0) {
+        ConsolePrintf("no server address in config.cfg\n");
+        serverAddress = nullptr;
+    } else if (serverAddress && !ParseIpv4(serverAddress, ip)) {
+        ConsolePrintf("config.cfg's server address is no IPv4 address: %s\n", serverAddress);
+        serverAddress = nullptr;
+    }
+    return Setup(serverAddress == nullptr, serverAddress);
+}
+
+void GameClient::Update() {
+    if (!connected) SendCode(isHost ? kCodeHost : kCodeJoin);
+    if (players.sendLocal) players.sendLocal();
+}
+
+void GameClient::readcommand(int readySocket) {
+    uint8_t datagram[kReceiveBufferSize];
+    NetAddress from;
+    const long length = sockets->Receive(readySocket, datagram, sizeof datagram, from);
+    if (length < 0) return;
+    if (connected && from != peer) {
+        ++drops.stranger;
+        return;
+    }
+    peer = from;
+    silence = 0.0;
+    if (size_t(length) == kControlSize) {
+        Control(int8_t(datagram[0]));
+    } else if (size_t(length) == kUpdateDatagramSize) {
+        if (datagram[0] == 'b') return; // the greeting, and the keep-alive
+        if (datagram[0] != kCodeUpdate)
+            ++drops.unknownCode;
+        else if (!connected)
+            ++drops.early;
+        else
+            ReceiveUpdate(datagram, kUpdateDatagramSize);
+    } else {
+        ++drops.wrongSize;
+    }
+}
+
+void GameClient::Control(int8_t code) {
+    switch (code) {
+    case kCodeLeave:
+        if (connected) Disconnect();
+        break;
+    case kCodeJoin:
+        if (!isHost) break;
+        if (connected) {
+            // The joiner asks again because it missed the acceptance; without
+            // another it would wait for ever while this side plays.
+            SendCode(kCodeAccept);
+            break;
+        }
+        ConsoleClear();
+        ConsolePrintf("connected to client\n");
+        SendCode(kCodeAccept);
+        Connect();
+        break;
+    case kCodeHost:
+        if (isHost || connected) break;
+        ConsoleClear();
+        ConsolePrintf("server found. Connecting...\n");
+        SendCode(kCodeJoin);
+        break;
+    case kCodeAccept:
+        if (isHost || connected) break;
+        Connect();
+        ConsoleClear();
+        ConsolePrintf("Connected!\n");
+        break;
+    case kCodeDebug:
+        ConsolePrintf("debug message received\n");
+        break;
+    default:
+        ++drops.unknownCode;
+        break;
+    }
+}
+
+void GameClient::ReceiveUpdate(const uint8_t* datagram, size_t size) {
+    PlayerUpdate record;
+    if (size != kUpdateDatagramSize || !DecodePlayerUpdate(datagram, size, record) ||
+        !PlausibleUpdate(record)) {
+        ++drops.badRecord;
+        return;
+    }
+    if (record.senderId == ownId) {
+        ++drops.own;
+        return;
+    }
+    if (record.sequence < lastSequence) {
+        ++drops.stale;
+        return;
+    }
+    lastSequence = record.sequence;
+    if (players.applyRemote) players.applyRemote(record);
+}
+
+void GameClient::SendCode(int32_t code) {
+    const uint8_t message[kControlSize] = {uint8_t(code), uint8_t(code >> 8), uint8_t(code >> 16),
+                                           uint8_t(code >> 24)};
+    SendToPeer(message, sizeof message);
+}
+
+void GameClient::SendUpdate(PlayerUpdate& record) {
+    if (!connected) return;
+    record.senderId = ownId;
+    record.sequence = nextSequence++;
+    uint8_t datagram[kUpdateDatagramSize] = {};
+    EncodePlayerUpdate(record, datagram);
+    SendToPeer(datagram, sizeof datagram);
+}
+
+void GameClient::Leave() {
+    if (!connected) return;
+    SendCode(kCodeLeave);
+    connected = false;
+    if (players.connectionChanged) players.connectionChanged(false);
+}
+
+void GameClient::Connect() {
+    connected = true;
+    // A peer that started again counts its records from 0: the last one
+    // accepted from an earlier peer must not hold them all back as old.
+    lastSequence = 0;
+    silence = 0.0;
+    if (players.connectionChanged) players.connectionChanged(true);
+}
+
+void GameClient::Disconnect() {
+    connected = false;
+    ConsoleClear();
+    ConsolePrintf("other player disconnected\n");
+    if (players.connectionChanged) players.connectionChanged(false);
+    LogDrops();
+}
+
+void GameClient::Tick() {
+    const double now = ClockSeconds();
+    const double step = std::clamp(now - lastTickAt, 0.0, 1.0);
+    lastTickAt = now;
+    KeepAlive();
+    if (!connected) return;
+    silence += step;
+    if (silence >= kSilenceLimit) Disconnect();
+}
+
+void GameClient::KeepAlive() {
+    if (connected && socketOpen && ClockSeconds() - lastSentAt >= kKeepAliveInterval)
+        SendGreeting();
+}
+
+void GameClient::Stop() {
+    Leave();
+    CloseSocket();
+    players = DuelPlayerHooks();
+}
+
+void GameClient::LogDrops() const {
+    if (drops.Total() == 0) return;
+    std::fprintf(stderr,
+                 "vesk: network: %u datagrams dropped: %u of a wrong size, %u of unknown codes, "
+                 "%u bad records, %u from strangers, %u records before the handshake, %u own, "
+                 "%u out of order\n",
+                 drops.Total(), drops.wrongSize, drops.unknownCode, drops.badRecord, drops.stranger,
+                 drops.early, drops.own, drops.stale);
+}
+
+void ResetGameClient() {
+    gameClient.connected = false;
+    gameClient.CloseSocket();
+    gameClient = GameClient();
+}

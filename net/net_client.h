@@ -1,0 +1,76 @@
+// The game's one UDP socket and the peer it talks to. Both machines of a
+// network duel bind the same port, and on a LAN both join one multicast
+// group, so that the first datagrams of each reach the other without either
+// knowing its address; until the handshake is complete every datagram that
+// arrives names the peer, and from then on only the peer is heard.
+#pragma once
+
+#include "net/socket_layer.h"
+
+#include <cstdint>
+
+constexpr uint16_t kGamePort = 4567;
+constexpr const char* kMulticastGroup = "234.5.6.7";
+constexpr uint32_t kMulticastGroupAddress = (234u << 24) | (5u << 16) | (6u << 8) | 7u;
+constexpr uint8_t kMulticastTtl = 32;
+
+// handlemsg's events, as the socket's readiness reports them.
+enum SocketEvent : int { kSocketRead = 1, kSocketWrite = 2 };
+
+struct MulticastMembership {
+    uint32_t group = 0;
+    uint32_t interfaceAddress = kAnyAddress;
+};
+
+class NetClient {
+public:
+    // Every datagram that waits on the socket, between frames. The client
+    // itself reads nothing; the game protocol does.
+    virtual void readcommand(int socket);
+
+    // Each time a network duel starts: a new socket bound to the game port,
+    // in the multicast group when `multicast` (the address is then ignored),
+    // watched for datagrams, with a first greeting sent to the peer (the
+    // group, or `address`). A socket still open from an earlier duel is
+    // closed first, with the leave message if it was connected. Every step's
+    // outcome goes to the console and the steps after a failed one still
+    // run; always true.
+    bool Setup(bool multicast, const char* address);
+    // The player cancels the wait, or the run ends: the leave message when
+    // connected (the flag stays as it is), then the group and the socket go.
+    void CloseSocket();
+    // A readiness event of the socket: reads wait on kSocketRead.
+    void handlemsg(int socket, int event);
+
+    bool socketOpen = false;
+    bool isHost = false;
+    MulticastMembership membership;
+    uint8_t ttl = 0;
+    NetAddress peer;
+    int socket = kNoSocket;
+    bool connected = false;
+
+    // Both the local binding and the peer's; tests choose a free one.
+    uint16_t port = kGamePort;
+    SocketLayer* sockets = &PlatformSockets();
+
+protected:
+    // The 128-byte greeting that Setup sends: "blah" and zeros. Receivers
+    // look at its first byte only and ignore it, so it serves as the
+    // keep-alive too.
+    bool SendGreeting();
+    bool SendToPeer(const uint8_t* bytes, size_t size);
+    // The game clock's seconds when something was last sent to the peer.
+    double lastSentAt = 0.0;
+};
+
+// A Winsock error number (-1: the last socket failure) in the error box, by
+// its Winsock name, or "Unknown error: %d".
+void ReportSocketError(int code);
+// The name of a Winsock error number, or null.
+const char* WinsockErrorName(int code);
+
+// Around the run: before the window exists, and at exit (the global client's
+// socket closed, with the leave message when connected).
+void NetStartup();
+void NetShutdown();
