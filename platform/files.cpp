@@ -44,6 +44,14 @@ static void RememberStartFolder() {
     startFolder = getcwd(folder, sizeof folder) ? folder : "";
 }
 
+std::string PreferStartFolder(const char* name) {
+    const std::string native = NativePath(name);
+    if (startFolder.empty() || native.empty() || native[0] == '/') return native;
+    const std::string there = startFolder + "/" + native;
+    struct stat info;
+    return stat(there.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? there : native;
+}
+
 void LeaveDataFolder() {
     if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
         std::fprintf(stderr, "vesk: cannot go back to %s\n", startFolder.c_str());

@@ -19,6 +19,10 @@ bool EnterDataFolder();
 // The folder EnterDataFolder goes to instead (the harness's --data); null or
 // empty goes back to the search.
 void SetDataFolder(const char* folder);
+// The file of that name in the folder the game was started from, when it is
+// there; otherwise the name as it is, which once EnterDataFolder has run
+// means the data folder's. A player's own file thus wins over the data's.
+std::string PreferStartFolder(const char* name);
 // Back to the folder EnterDataFolder left, if it went anywhere, and to the
 // search: a game started again finds its data as the first start did.
 void LeaveDataFolder();

@@ -2,12 +2,14 @@
 // the value stands between the first two quotes after "=", and the address
 // holds at most 15 characters.
 #include "platform/config.h"
+#include "platform/files.h"
 #include "support/bmp_fixture.h"
 #include "support/harness_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,4 +62,28 @@ TEST(Config, AMissingFileLeavesTheAddressAsItWas) {
     EXPECT_STREQ(config.serverAddress, "10.1.1.1");
     Config fresh;
     EXPECT_STREQ(fresh.serverAddress, "");
+}
+
+TEST(Config, TheFileWhereTheGameStartedWinsOverTheDataFolders) {
+    const std::string start = ScratchPath("start"), data = ScratchPath("data");
+    ASSERT_TRUE(std::filesystem::create_directories(start));
+    ASSERT_TRUE(std::filesystem::create_directories(data));
+    const std::string mine = "serverip=\"10.1.1.1\"", shipped = "serverip=\"10.2.2.2\"";
+    ASSERT_TRUE(WriteBytes(start + "/config.cfg", std::vector<uint8_t>(mine.begin(), mine.end())));
+    ASSERT_TRUE(
+        WriteBytes(data + "/config.cfg", std::vector<uint8_t>(shipped.begin(), shipped.end())));
+    const std::string before = std::filesystem::current_path();
+    ASSERT_TRUE(ChangeDirectory(start.c_str()));
+    SetDataFolder(data.c_str());
+    ASSERT_TRUE(EnterDataFolder());
+
+    Config config;
+    config.Read(PreferStartFolder("config.cfg").c_str());
+    EXPECT_STREQ(config.serverAddress, "10.1.1.1");
+    std::filesystem::remove(start + "/config.cfg");
+    config.Read(PreferStartFolder("config.cfg").c_str());
+    EXPECT_STREQ(config.serverAddress, "10.2.2.2");
+
+    LeaveDataFolder();
+    ASSERT_TRUE(ChangeDirectory(before.c_str()));
 }
