@@ -99,9 +99,7 @@ void GameClient::Control(int8_t code) {
     case kCodeJoin:
         if (!isHost) break;
         if (connected) {
-            // The joiner asks again because it missed the acceptance; without
-            // another it would wait for ever while this side plays.
-            SendCode(kCodeAccept);
+            PeerLostUs(kCodeAccept);
             break;
         }
         ConsoleClear();
@@ -110,7 +108,11 @@ void GameClient::Control(int8_t code) {
         Connect();
         break;
     case kCodeHost:
-        if (isHost || connected) break;
+        if (isHost) break;
+        if (connected) {
+            PeerLostUs(kCodeJoin);
+            break;
+        }
         ConsoleClear();
         ConsolePrintf("server found. Connecting...\n");
         SendCode(kCodeJoin);
@@ -169,6 +171,16 @@ void GameClient::Leave() {
     SendCode(kCodeLeave);
     connected = false;
     if (players.connectionChanged) players.connectionChanged(false);
+}
+
+void GameClient::PeerLostUs(int8_t answer) {
+    // The peer asks or announces itself, so it is not connected: it missed
+    // the acceptance, or it gave up on this side while this side stood still,
+    // or it was started again. Unanswered, it would wait for ever while this
+    // side plays on. It sends no records until it is connected again, and
+    // those may count from the start.
+    lastSequence = 0;
+    SendCode(answer);
 }
 
 void GameClient::Connect() {

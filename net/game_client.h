@@ -108,6 +108,9 @@ public:
 
 private:
     void Control(int8_t code);
+    // A join to the connected host, or a host's announcement to the connected
+    // joiner: the answer that connects the peer again.
+    void PeerLostUs(int8_t answer);
     void Connect();
     // As on a received leave.
     void Disconnect();

@@ -121,8 +121,8 @@ void Datagrams(const uint8_t* data, size_t size) {
         const bool leaves = control && datagram[0] == kCodeLeave;
         FuzzCheck(client.connected == (connects || (wasConnected && !leaves)),
                   "only a 4-byte leave ends the connection and a 4-byte join makes it");
-        // A new connection counts its records afresh.
-        if (connects && !wasConnected) appliedAny = false;
+        // After a join the joiner's records count afresh.
+        if (connects) appliedAny = false;
         for (int code : fake.SentCodes())
             FuzzCheck(code == kCodeAccept, "the host answers nothing but a join");
         remote.Check();

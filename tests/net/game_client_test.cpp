@@ -279,13 +279,22 @@ TEST_F(GameClientTest, EachSideIgnoresTheMessagesOfItsOwnRole) {
     }
 }
 
-TEST_F(GameClientTest, AConnectedHostAnswersARepeatedJoinWithAnotherAcceptance) {
-    Connected(true);
-    Receive(kPeer, Code(kCodeJoin));
-    EXPECT_EQ(fake.SentCodes(), std::vector<int>{kCodeAccept});
-    EXPECT_TRUE(client.connected);
-    EXPECT_EQ(Console(), "");
-    EXPECT_TRUE(changes.empty());
+// A peer that asks to join, or announces a host, is not connected: it missed
+// the acceptance, gave up waiting or was started again. It gets the answer
+// that connects it, and its records count from the start.
+TEST_F(GameClientTest, AConnectedSideAnswersAPeerThatLostTheConnection) {
+    for (bool host : {true, false}) {
+        Connected(host);
+        applied.clear();
+        Receive(kPeer, UpdateDatagram(Record(900, host ? 1 : 0)));
+        Receive(kPeer, Code(host ? kCodeJoin : kCodeHost));
+        EXPECT_EQ(fake.SentCodes(), std::vector<int>{host ? kCodeAccept : kCodeJoin}) << host;
+        EXPECT_TRUE(client.connected) << host;
+        EXPECT_EQ(Console(), "") << host;
+        EXPECT_TRUE(changes.empty()) << host;
+        Receive(kPeer, UpdateDatagram(Record(0, host ? 1 : 0)));
+        EXPECT_EQ(AppliedSequences(), (std::vector<uint32_t>{900, 0})) << host;
+    }
 }
 
 TEST_F(GameClientTest, AnUpdateBeforeTheHandshakeIsDropped) {
