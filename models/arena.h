@@ -5,6 +5,7 @@
 #pragma once
 
 #include "math/vector.h"
+#include "media/sound.h"
 
 #include <functional>
 
@@ -22,6 +23,19 @@ struct SpellLaunch {
     Vector3 castPoint = {0, 0, 0};
     Wizard* caster = nullptr;
     Wizard* opponent = nullptr;
+};
+
+// The duel's eight loaded effects; spells copy their instances from them.
+// Any may be null (no sound device): every call on it then does nothing.
+struct DuelSounds {
+    SoundHandle thunder;
+    SoundHandle ocean;
+    SoundHandle rainLoop;
+    SoundHandle windLoop;
+    SoundHandle whoosh;
+    SoundHandle explosion;
+    SoundHandle waterBubbles;
+    SoundHandle slide; // the options menu's test effect
 };
 
 // Takes one finished line of the duel's event log (no newline).
@@ -42,6 +56,7 @@ public:
     CSea* sea = nullptr;
     PhysicsSystem* physics = nullptr;
     LightManager* lights = nullptr;
+    const DuelSounds* sounds = nullptr;
     Wizard* wizards[2] = {nullptr, nullptr};
     // The sea's wave amplitude eases toward this; the tornado raises it.
     float* waveFactorTarget = nullptr;

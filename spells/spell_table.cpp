@@ -1,15 +1,51 @@
 #include "spells/spell_table.h"
 
+#include "spells/fireball_spell.h"
+#include "spells/flood_spell.h"
+#include "spells/quicksand_spell.h"
 #include "spells/spell.h"
 #include "spells/spell_manager.h"
+#include "spells/tornado_spell.h"
 
-// The four spells' classes come next; until then no index makes a spell,
-// and a cast plays its gesture and keeps its power.
+namespace {
+
+// Every spell reaches the duel through its caster's arena; a launch without
+// one makes nothing.
+Arena* ArenaOf(const SpellLaunch& launch) {
+    return launch.caster ? launch.caster->arena : nullptr;
+}
+
+Spell* MakeQuicksand(const SpellLaunch& launch) {
+    Arena* arena = ArenaOf(launch);
+    return arena ? new QuicksandSpell(*arena, launch.target, launch.caster, launch.opponent)
+                 : nullptr;
+}
+
+Spell* MakeTornado(const SpellLaunch& launch) {
+    Arena* arena = ArenaOf(launch);
+    return arena ? new TornadoSpell(*arena, launch.target, launch.caster, launch.opponent)
+                 : nullptr;
+}
+
+Spell* MakeFireball(const SpellLaunch& launch) {
+    Arena* arena = ArenaOf(launch);
+    return arena ? new FireballSpell(*arena, launch.target, launch.castPoint, launch.caster,
+                                     launch.opponent)
+                 : nullptr;
+}
+
+Spell* MakeFlood(const SpellLaunch& launch) {
+    Arena* arena = ArenaOf(launch);
+    return arena ? new FloodSpell(*arena) : nullptr;
+}
+
+} // namespace
+
 const SpellKind kSpellTable[kSpellCount] = {
-    {"earth", nullptr}, // quicksand: target, caster, opponent
-    {"air", nullptr},   // tornado: target, caster, opponent
-    {"fire", nullptr},  // fireball: target, cast point, caster, opponent
-    {"water", nullptr}, // flood
+    {"earth", MakeQuicksand},
+    {"air", MakeTornado},
+    {"fire", MakeFireball},
+    {"water", MakeFlood},
 };
 
 bool LaunchSpellFromTable(SpellManager& manager, const SpellLaunch& launch) {

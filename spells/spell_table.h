@@ -13,7 +13,7 @@ using SpellMaker = Spell* (*)(const SpellLaunch& launch);
 
 struct SpellKind {
     const char* element;
-    SpellMaker make; // null: the index makes no spell yet
+    SpellMaker make; // null: the index makes no spell
 };
 
 extern const SpellKind kSpellTable[kSpellCount];

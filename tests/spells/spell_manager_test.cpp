@@ -109,8 +109,9 @@ TEST_F(SpellManagerTest, TheDestructorClearsWhatIsLeft) {
     EXPECT_EQ(journal.destroyed.size(), 2u);
 }
 
-TEST(SpellTable, MakesNothingYetAndRefusesIndicesOutsideIt) {
+TEST(SpellTable, MakesNothingOutsideItsIndicesOrWithoutAnArena) {
     SpellManager manager;
+    // A launch without a caster has no arena to reach the duel through.
     for (int spell : {-1, 0, 1, 2, 3, 4}) {
         SpellLaunch launch;
         launch.spell = spell;
