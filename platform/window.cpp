@@ -209,8 +209,14 @@ void PresentFrame() {
             GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
             glDisable(GL_SCISSOR_TEST);
             picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
+            // Only the bars around a scaled picture need clearing; where the
+            // blit covers the whole window, a clear is work thrown away.
+            int dw = kPictureWidth, dh = kPictureHeight;
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            if (w != dw || h != dh) {
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
             picture.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
             picture.blitFramebuffer(0, 0, kPictureWidth, kPictureHeight, x, y, x + w, y + h,
                                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
