@@ -55,9 +55,18 @@ struct Run {
     std::vector<double> intervals; // milliseconds, present to present
     HeapCount heap;
     long faults = 0;
-    int counted = 0; // frames the counts are over
+    double cpu = 0.0; // milliseconds
+    int counted = 0;  // frames the counts are over
     std::vector<unsigned char> picture;
 };
+
+// The process's CPU time, every thread's, in milliseconds: steadier than the
+// wall clock on a busy machine, though blind to the X server's share.
+double CpuMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 long PageFaults() {
     rusage usage;
@@ -72,6 +81,7 @@ struct Recorder {
     std::vector<Clock::time_point> shown;
     HeapCount heapStart, heapEnd;
     long faultsStart = 0, faultsEnd = 0;
+    double cpuStart = 0.0, cpuEnd = 0.0;
     std::vector<unsigned char> picture;
     int startupPipe = -1;
 
@@ -87,10 +97,12 @@ struct Recorder {
         if (frame == warmUp) {
             heapStart = HeapCountNow();
             faultsStart = PageFaults();
+            cpuStart = CpuMilliseconds();
         }
         if (frame == frames - 1) {
             heapEnd = HeapCountNow();
             faultsEnd = PageFaults();
+            cpuEnd = CpuMilliseconds();
         }
     }
     Run Finish() const {
@@ -103,6 +115,7 @@ struct Recorder {
         run.heap.all = heapEnd.all - heapStart.all;
         run.heap.ours = heapEnd.ours - heapStart.ours;
         run.faults = faultsEnd - faultsStart;
+        run.cpu = cpuEnd - cpuStart;
         run.picture = picture;
         return run;
     }
@@ -193,10 +206,12 @@ struct Totals {
     std::vector<double> intervals;
     HeapCount heap;
     long faults = 0;
+    double cpu = 0.0;
     int counted = 0;
     std::vector<unsigned char> picture;
 
     void Add(const Run& run) {
+        cpu += run.cpu;
         intervals.insert(intervals.end(), run.intervals.begin(), run.intervals.end());
         heap.all += run.heap.all;
         heap.ours += run.heap.ours;
@@ -204,7 +219,7 @@ struct Totals {
         counted += run.counted;
         picture = run.picture;
     }
-    double PerFrame(long value) const { return counted > 0 ? double(value) / counted : 0.0; }
+    double PerFrame(double value) const { return counted > 0 ? value / counted : 0.0; }
 };
 
 bool BenchScene(const char* scene, const Settings& settings) {
@@ -232,8 +247,10 @@ bool BenchScene(const char* scene, const Settings& settings) {
     }
     const double gameMs = Median(game.intervals);
     const double floorMs = Median(floor.intervals);
-    std::printf("%-14s %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%%\n", scene, gameMs,
-                floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, game.PerFrame(game.heap.ours),
+    const double gameCpu = game.PerFrame(game.cpu), floorCpu = floor.PerFrame(floor.cpu);
+    std::printf("%-14s %8.2f %8.2f %6.3f %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%%\n",
+                scene, gameMs, floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, gameCpu, floorCpu,
+                floorCpu > 0 ? gameCpu / floorCpu : 0.0, game.PerFrame(game.heap.ours),
                 game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all),
                 game.PerFrame(game.faults), floor.PerFrame(floor.faults),
                 DifferingShare(game.picture, floor.picture));
@@ -359,10 +376,12 @@ int main(int argc, char** argv) {
 
     std::printf("%d frames a run, the first %d left out, %d rounds of each scene and its floor\n",
                 settings.frames, settings.warmUp, settings.rounds);
-    std::printf("%-14s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "scene", "frame ms", "floor ms",
-                "ratio", "our new", "allocs", "floor", "faults", "floor", "picture");
-    std::printf("%-14s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "", "median", "median", "",
-                "a frame", "a frame", "allocs", "a frame", "faults", "vs floor");
+    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "scene", "frame ms",
+                "floor ms", "ratio", "cpu ms", "floor", "ratio", "ours", "allocs", "floor",
+                "faults", "floor", "picture");
+    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "", "median", "median",
+                "", "a frame", "cpu ms", "", "allocs", "a frame", "allocs", "a frame", "faults",
+                "vs floor");
     bool ok = true;
     for (const char* scene : scenes) ok = BenchScene(scene, settings) && ok;
     if (settings.starts > 0) BenchStartUp(scenes, settings);

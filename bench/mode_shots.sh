@@ -27,6 +27,7 @@ out=${1:?usage: bench/mode_shots.sh FOLDER | --compare BEFORE AFTER}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 harness=${VESK_HARNESS:-$PWD/build/bin/vesk-harness}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # mode, then the frames to save; "game" is the game's own mode.
 shots=(
