@@ -158,6 +158,10 @@ int StartRunAndStop(const LaunchOptions& options) {
 
     WindowSettings settings;
     settings.hidden = options.hiddenWindow;
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+    }
     switch (OpenGameWindow(settings)) {
     case WindowResult::Ok:
         break;

@@ -7,7 +7,9 @@ struct Event;
 struct LaunchOptions {
     bool windowed = false;     // start in a 640 x 480 window instead of full screen
     bool hiddenWindow = false; // draw without showing the window (tests)
-    bool fixedSeed = false;    // seed the random generator with `seed`, not the time
+    int windowWidth = 0;       // the window's size at first; 0 for 640 x 480
+    int windowHeight = 0;
+    bool fixedSeed = false; // seed the random generator with `seed`, not the time
     unsigned seed = 1;
 };
 

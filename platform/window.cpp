@@ -1,7 +1,8 @@
-// One SDL window with a compatibility OpenGL context. Where framebuffer
-// objects exist the game draws into an offscreen 640 x 480 picture, which each
-// present scales into the window with black bars; otherwise it draws straight
-// into a 640 x 480 window.
+// One SDL window with a compatibility OpenGL context. In a window of exactly
+// 640 x 480 drawable pixels the game draws straight into it. In any other
+// size, and full screen, it draws into an offscreen 640 x 480 picture (where
+// framebuffer objects exist), which each present scales into the window with
+// black bars; without them the window stays 640 x 480.
 #include "platform/clock.h"
 #include "platform/events_local.h"
 #include "platform/harness.h"
@@ -22,7 +23,8 @@ int scriptedX = kPictureWidth / 2;
 int scriptedY = kPictureHeight / 2;
 
 struct Picture {
-    bool active = false;
+    bool active = false;  // made, and usable whenever the window needs scaling
+    bool drawing = false; // the frame is drawn into it rather than the window
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;
@@ -50,6 +52,7 @@ void ReleasePicture() {
     picture.deleteRenderbuffers(1, &picture.colour);
     picture.deleteRenderbuffers(1, &picture.depth);
     picture.active = false;
+    picture.drawing = false;
 }
 
 bool MakePicture() {
@@ -109,6 +112,18 @@ void PictureBox(int& x, int& y, int& w, int& h) {
     y = (dh - h) / 2;
 }
 
+// The picture and its blit cost a frame 3 ms on a software renderer; only a
+// window the picture does not fit pixel for pixel needs them.
+void ChooseDrawTarget() {
+    if (!picture.active) return;
+    int dw = kPictureWidth, dh = kPictureHeight;
+    if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const bool scaled = fullscreen || dw != kPictureWidth || dh != kPictureHeight;
+    if (scaled == picture.drawing) return;
+    picture.drawing = scaled;
+    picture.bindFramebuffer(GL_FRAMEBUFFER, scaled ? picture.framebuffer : 0);
+}
+
 bool TryWindow(const WindowSettings& settings, int depthBits) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -120,7 +135,7 @@ bool TryWindow(const WindowSettings& settings, int depthBits) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kPictureWidth, kPictureHeight, flags);
+                              settings.width, settings.height, flags);
     if (!window) return false;
     context = SDL_GL_CreateContext(window);
     if (context && SDL_GL_MakeCurrent(window, context) == 0) return true;
@@ -154,7 +169,12 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
         return WindowResult::ContextFailed;
     }
     SDL_GL_SetSwapInterval(1);
-    if (!MakePicture()) SDL_SetWindowResizable(window, SDL_FALSE);
+    if (MakePicture()) {
+        picture.drawing = true;
+        ChooseDrawTarget();
+    } else {
+        SDL_SetWindowResizable(window, SDL_FALSE);
+    }
     return WindowResult::Ok;
 }
 
@@ -183,6 +203,7 @@ bool SetFullscreen(bool on) {
     if (on && !picture.active) return false;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullscreen = on;
+    ChooseDrawTarget();
     return true;
 }
 
@@ -194,14 +215,16 @@ void ToggleFullscreen() {
     SetFullscreen(!fullscreen);
 }
 
-void WindowSizeChanged() {}
+void WindowSizeChanged() {
+    ChooseDrawTarget();
+}
 
 void PresentFrame() {
     int frame = PresentedFrameCount();
     SaveDueCaptures(frame);
     NotifyFrameDrawn(frame);
     if (window) {
-        if (picture.active) {
+        if (picture.drawing) {
             int x, y, w, h;
             PictureBox(x, y, w, h);
             GLfloat clear[4];
@@ -227,6 +250,8 @@ void PresentFrame() {
         } else {
             SDL_GL_SwapWindow(window);
         }
+        // A resize or a switch of mode takes effect from the next frame on.
+        ChooseDrawTarget();
     }
     NotifyFrameShown(frame);
     AdvanceEventFrame();
@@ -240,7 +265,7 @@ bool ReadPicture(unsigned char* rgba) {
     GLint alignment;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (!picture.active) glReadBuffer(GL_BACK);
+    if (!picture.drawing) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, kPictureWidth, kPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return glGetError() == GL_NO_ERROR;

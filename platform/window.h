@@ -10,6 +10,10 @@ enum class WindowResult { Ok, NoVideo, WindowFailed, ContextFailed };
 struct WindowSettings {
     const char* title = "Vesk";
     bool hidden = false; // tests draw without showing a window
+    // The window's size at first; any other than the picture's shows the
+    // picture scaled.
+    int width = kPictureWidth;
+    int height = kPictureHeight;
 };
 
 // Makes the window and a current, double-buffered legacy OpenGL context with

@@ -28,7 +28,9 @@ void Usage() {
         "  --data DIR            read the game's files from DIR instead of its data folder\n"
         "  --mode NAME           run a test mode in place of the game's own\n"
         "  --seed N              random seed (default 1)\n"
-        "  --shown               show the window while running\n\n"
+        "  --shown               show the window while running\n"
+        "  --window WxH          open the window at W x H pixels; the picture is then\n"
+        "                        drawn offscreen and shown scaled\n\n"
         "Modes:\n");
     ListHarnessModes();
 }
@@ -120,6 +122,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "--data") == 0) {
             ok = *value != 0;
             SetDataFolder(value);
+        } else if (std::strcmp(arg, "--window") == 0) {
+            ok = std::sscanf(value, "%dx%d", &options.windowWidth, &options.windowHeight) == 2 &&
+                 options.windowWidth > 0 && options.windowHeight > 0;
         } else if (std::strcmp(arg, "--seed") == 0) {
             options.seed = unsigned(std::strtoul(value, nullptr, 10));
         } else {

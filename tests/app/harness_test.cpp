@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 TEST(Harness, CloseEventExitsCleanlyAndTheShotShowsTheClearedFrame) {
     std::string shot = ScratchPath("cleared.png");
     ASSERT_EQ(RunHarness("--frames 100 --event '3 close' --shot 1:" + shot), 0);
@@ -65,4 +68,39 @@ TEST(Harness, RelativeShotPathsMeanTheFolderItWasStartedFrom) {
     ASSERT_EQ(RunHarnessIn(folder, "--frames 1 --shot 0:relative.png"), 0);
     RgbaPicture picture;
     EXPECT_TRUE(ReadPng(folder + "relative.png", picture));
+}
+
+// A 640 x 480 window is drawn straight into; any other size through the
+// offscreen picture, scaled. Both must show the same scene: the picture's
+// RGB8 buffer and the window's own round a blended or smoothed pixel apart
+// by a step now and then, and nothing else may differ.
+TEST(Harness, TheWindowAndTheScaledPictureDrawTheSameScene) {
+    for (const char* mode : {"world-default", "wizard", "console"}) {
+        SCOPED_TRACE(mode);
+        const std::string args = std::string("--mode ") + mode + " --frames 3 --shot 2:";
+        const std::string direct = ScratchPath(std::string(mode) + "-direct.png");
+        const std::string wide = ScratchPath(std::string(mode) + "-wide.png");
+        const std::string big = ScratchPath(std::string(mode) + "-big.png");
+        ASSERT_EQ(RunHarness(args + direct), 0);
+        ASSERT_EQ(RunHarness(args + wide + " --window 800x480"), 0);
+        ASSERT_EQ(RunHarness(args + big + " --window 1280x960"), 0);
+        RgbaPicture a, b, c;
+        ASSERT_TRUE(ReadPng(direct, a));
+        ASSERT_TRUE(ReadPng(wide, b));
+        ASSERT_TRUE(ReadPng(big, c));
+        ASSERT_EQ(b.width, 640);
+        ASSERT_EQ(c.height, 480);
+        EXPECT_EQ(b.rgba, c.rgba) << "the picture does not depend on the window's size";
+        long apart = 0, farApart = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) {
+            int step = 0;
+            for (size_t k = 0; k < 3; ++k)
+                step = std::max(step, std::abs(a.rgba[i + k] - b.rgba[i + k]));
+            apart += step > 0;
+            farApart += step > 1;
+        }
+        const long pixels = 640 * 480;
+        EXPECT_LE(apart, pixels / 1000);
+        EXPECT_LE(farApart, pixels / 5000);
+    }
 }
