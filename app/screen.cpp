@@ -31,8 +31,9 @@ void RenderView(Viewport* view, float fade) {
     ConsoleDraw();
     Mouse.Draw();
     glPopMatrix();
+    // No glFinish: the buffer swap right after already waits for the frame,
+    // and waiting here as well only idles the renderer's threads.
     glFlush();
-    glFinish();
 }
 
 } // namespace
