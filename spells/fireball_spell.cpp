@@ -2,6 +2,7 @@
 
 #include "math/frame_time.h"
 #include "media/shared_quadric.h"
+#include "media/texture_targets.h"
 #include "models/arena.h"
 #include "models/wizard.h"
 #include "particles/particle_explosion.h"
@@ -19,6 +20,7 @@ constexpr float kTrailRate = 550.0f;
 constexpr float kSparkSpeed = 0.2f;
 constexpr int kSparks = 250;
 constexpr int kCoreSlices = 10;
+constexpr Colour4 kCoreColour = {1.0f, 0.85f, 0.5f, 1.0f};
 
 } // namespace
 
@@ -84,6 +86,13 @@ void FireballSpell::update() {
 
 void FireballSpell::render() {
     if (!body.Object()) return;
+    // In the colour and texture the scene's drawing leaves behind the core
+    // came out black against its own fire; it glows instead, unlit and
+    // untextured, a little paler than its trail.
+    ScopedAttribs state(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    SwitchTextureTarget(0);
+    glColor3f(kCoreColour.r, kCoreColour.g, kCoreColour.b);
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     DrawSphere(kRadius, kCoreSlices, kCoreSlices);

@@ -32,7 +32,7 @@ public:
     // Before the physics step: pushes the ball on, then ends it on the
     // ground, on a body it touched in the last step, or past the world's edge.
     void update() override;
-    // The ball's core, in the scene's current colour and texture.
+    // The ball's core, a glowing sphere.
     void render() override;
 
     Arena& arena;

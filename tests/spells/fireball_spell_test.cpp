@@ -2,11 +2,13 @@
 // does to the opponent.
 #include "spells/fireball_spell.h"
 
+#include "media/texture.h"
 #include "models/wizard.h"
 #include "particles/particle_explosion.h"
 #include "particles/particle_fire.h"
 #include "physics/physics_system.h"
 #include "platform/audio.h"
+#include "platform/gl.h"
 #include "support/spell_arena.h"
 #include "world/land.h"
 #include "world/light_manager.h"
@@ -253,4 +255,32 @@ TEST_F(FireballTest, WithThePhysicsPoolFullTheBallNeverIs) {
     EXPECT_EQ(spells->count, 0);
     EXPECT_EQ(physics->count, MAX_PHYSICS_OBJECTS);
     EXPECT_EQ(Systems<ParticleFire>(), 0);
+}
+
+TEST_F(FireballTest, ItsCoreGlowsWhateverTheSceneLeftBound) {
+    Vector3 hands;
+    caster().GetCastPoint(hands);
+    FireballSpell* ball = Throw({hands.x + 100.0f, hands.y, hands.z});
+    // What the scene's drawing may leave: a dark colour, lighting, a texture.
+    UseDeviceCoordinates();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    glColor3f(0.05f, 0.05f, 0.05f);
+    ASSERT_NE(land->seabedTexture, nullptr);
+    land->seabedTexture->Bind();
+    // The ball fills the picture when drawn at the origin.
+    glPushMatrix();
+    glTranslatef(-ball->position.x, -ball->position.y, -ball->position.z);
+    ball->render();
+    glPopMatrix();
+    const auto core = Pixel(320, 240);
+    EXPECT_GT(core[0], 200);
+    EXPECT_GT(core[1], 150);
+    EXPECT_LT(core[2], core[1]);
+    // The scene gets its own state back.
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.05f);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
