@@ -1,5 +1,8 @@
-// Both forms draw a box of half-edge 8 with depth testing off, so whatever
-// is drawn after it covers it.
+// Both forms draw a box of half-edge 8 at the far plane, tested against the
+// depth buffer but never writing it: drawn first, whatever follows covers
+// it; drawn after the opaque scenery, it fills only the pixels nothing
+// covers. The picture is the same either way, the second saves filling the
+// whole screen.
 #include "world/skybox.h"
 
 #include "media/extensions.h"
@@ -73,7 +76,9 @@ void Skybox::Load(const char* pattern) {
 
 void Skybox::Render() {
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthRange(1.0, 1.0); // at the far plane, where only the clear depth lets it through
+    glDepthMask(GL_FALSE);
     glCullFace(GL_FRONT); // seen from inside
     glPushMatrix();
     glLoadIdentity();
@@ -114,7 +119,8 @@ void Skybox::Render() {
     SwitchTextureTarget(GL_TEXTURE_2D);
     glPopMatrix();
     glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
     glEnable(GL_LIGHTING);
 }
 

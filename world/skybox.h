@@ -10,8 +10,11 @@ public:
     // The pattern holds one '*', replaced by 0 to 5 (faces +X, -X, +Y, -Y,
     // +Z, -Z); read from the current directory. Chooses the form once.
     void Load(const char* pattern);
-    // Turns with the view but never moves with the eye. Leaves lighting and
-    // depth testing on and GL_TEXTURE_2D the enabled target.
+    // Turns with the view but never moves with the eye. Behind everything
+    // already drawn and everything drawn later; cheapest after the opaque
+    // scenery and before anything translucent. Leaves lighting, depth
+    // testing and depth writes on, the full depth range and GL_TEXTURE_2D
+    // the enabled target.
     void Render();
 
     bool usesCubeMap = false;

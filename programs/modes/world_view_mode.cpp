@@ -63,10 +63,12 @@ void WorldViewMode::Update() {
 void WorldViewMode::Render() {
     glLightfv(GL_LIGHT0, GL_POSITION, kSunPosition);
     lights.ApplyAll();
-    if (skybox.visible) skybox.Render();
     sea->Animate();
     glPushMatrix();
     land.Render();
+    // The sky where the ground leaves it showing, before the sea blends over
+    // both.
+    if (skybox.visible) skybox.Render();
     sea->Render();
     glPopMatrix();
 }

@@ -71,6 +71,30 @@ void ExpectStateAfterRender() {
     GLint cull = 0;
     glGetIntegerv(GL_CULL_FACE_MODE, &cull);
     EXPECT_EQ(cull, GL_BACK);
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    GLfloat range[2] = {-1.0f, -1.0f};
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(range[0], 0.0f);
+    EXPECT_EQ(range[1], 1.0f);
+}
+
+// A grey square of 40 units around the origin in the plane z = 0, untextured
+// and unlit.
+void DrawNearSquare() {
+    ScopedAttribs attribs(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    SwitchTextureTarget(0);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_QUADS);
+    glVertex3f(-20.0f, -20.0f, 0.0f);
+    glVertex3f(20.0f, -20.0f, 0.0f);
+    glVertex3f(20.0f, 20.0f, 0.0f);
+    glVertex3f(-20.0f, 20.0f, 0.0f);
+    glEnd();
+    glColor3f(1.0f, 1.0f, 1.0f);
 }
 
 } // namespace
@@ -161,4 +185,38 @@ TEST_F(SkyboxTest, StartUpLoadClimbsBackOnlyAsFarAsItWent) {
     EXPECT_STREQ(after, before);
     ASSERT_NE(skybox.faces[5], nullptr);
     EXPECT_TRUE(skybox.faces[5]->inUse);
+}
+
+// The sky lies behind everything: drawn before a square or after it, the
+// picture is the same, and the square's depth is all the depth buffer holds.
+TEST_F(SkyboxTest, TheSkyShowsOnlyWhereNothingIsDrawnInEitherOrder) {
+    Skybox sky;
+    sky.Load("sky*.bmp");
+    ASSERT_TRUE(sky.usesCubeMap || sky.faces[0]);
+    std::array<uint8_t, 4> pictures[2][2];
+    for (int skyFirst = 0; skyFirst < 2; ++skyFirst) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Looking at the square from 100 units down the z axis.
+        screen.camera.pitch = 0.0f;
+        screen.camera.yaw = 0.0f;
+        screen.camera.target = {0.0f, 0.0f, 0.0f};
+        glLoadIdentity();
+        screen.camera.Apply();
+        if (skyFirst) sky.Render();
+        DrawNearSquare();
+        if (!skyFirst) sky.Render();
+        ExpectStateAfterRender();
+        pictures[skyFirst][0] = Pixel(kPictureWidth / 2, kPictureHeight / 2);
+        pictures[skyFirst][1] = Pixel(10, 10);
+        float depth = 0.0f;
+        glReadPixels(10, 10, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_EQ(depth, 1.0f) << "the sky writes no depth";
+    }
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(pictures[0][0][c], pictures[1][0][c]);
+        EXPECT_EQ(pictures[0][1][c], pictures[1][1][c]);
+        EXPECT_NEAR(pictures[0][0][c], 128, 1) << "the square covers the sky";
+    }
+    EXPECT_GT(pictures[0][1][0] + pictures[0][1][1] + pictures[0][1][2], 200)
+        << "the sky fills the rest";
 }
