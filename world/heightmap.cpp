@@ -101,6 +101,9 @@ void CHeightmap::Free() {
     delete arrays;
     arrays = nullptr;
     width = height = 0;
+    // No GL call here either: the list is left to the context, and the next
+    // Draw compiles the new grid.
+    compiledStrips = 0;
 }
 
 void CHeightmap::SetScale(float newSpacing, float newHeightScale) {
@@ -150,6 +153,7 @@ void CHeightmap::BuildMesh(bool texCoords, bool normals, bool colours) {
     if (!samples || width < 2 || height < 2) return;
     if (!arrays) arrays = new VertexArrays;
     arrays->Create(width * height, texCoords, normals, colours);
+    compiledStrips = 0;
     const float x0 = (1 - width) * spacing * 0.5f;
     const float z0 = (1 - height) * spacing * 0.5f;
     for (int r = 0; r < height; ++r) {
@@ -199,11 +203,21 @@ void CHeightmap::SetTextureFromImage(const CImage& image) {
 
 void CHeightmap::Draw() {
     if (!IsBuilt()) return;
-    arrays->Enable();
     if (texture) texture->Bind();
-    for (int r = 0; r + 1 < height; ++r)
-        glDrawElements(GL_TRIANGLE_STRIP, 2 * width, GL_UNSIGNED_INT, strips[r].indices);
-    arrays->Disable();
+    // A list made in a context since closed is not one in this context.
+    if (compiledStrips == 0 || !glIsList(compiledStrips) ||
+        compiledMultitexture != arrays->multitexture) {
+        if (compiledStrips != 0 && glIsList(compiledStrips)) glDeleteLists(compiledStrips, 1);
+        compiledStrips = glGenLists(1);
+        compiledMultitexture = arrays->multitexture;
+        arrays->Enable();
+        glNewList(compiledStrips, GL_COMPILE);
+        for (int r = 0; r + 1 < height; ++r)
+            glDrawElements(GL_TRIANGLE_STRIP, 2 * width, GL_UNSIGNED_INT, strips[r].indices);
+        glEndList();
+        arrays->Disable();
+    }
+    glCallList(compiledStrips);
 }
 
 void CHeightmap::GridPoint(float x, float z, float& gx, float& gz) const {

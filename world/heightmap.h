@@ -68,6 +68,9 @@ public:
     void BuildMesh(bool texCoords, bool normals, bool colours);
     void SetTextureFromImage(const CImage& image);
     void SetTexture(Texture* newTexture) { texture = newTexture; }
+    // For a grid whose vertices no longer change once built (the terrain):
+    // they go to the driver once, compiled with every strip into one display
+    // list, which each call then replays. The sea draws its own strips.
     void Draw();
 
     // Surface height at world (x, z); points off the grid answer from just
@@ -93,6 +96,8 @@ public:
     VertexArrays* arrays = nullptr;
     float normalScale = 0.0f;
     Vector3* normalTable = nullptr;
+    uint32_t compiledStrips = 0; // Draw's display list, 0 until the first Draw
+    bool compiledMultitexture = false;
 
 protected:
     void Free();

@@ -58,6 +58,7 @@ struct State {
     int matrixDepth[3] = {1, 1, 1};
     GLfloat material[2][3][4] = {};
     GLuint nextName = 1;
+    GLuint nextList = 1;
 };
 
 State state;
@@ -636,6 +637,33 @@ void APIENTRY glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
 void APIENTRY glClearDepth(GLclampd) {}
 void APIENTRY glClear(GLbitfield) {}
 void APIENTRY glDepthMask(GLboolean) {}
+void APIENTRY glDepthRange(GLclampd, GLclampd) {}
+
+// Display lists: drawing inside one is checked as it is compiled, which is
+// when GL reads the caller's arrays; a replay reads nothing of the caller's.
+GLuint APIENTRY glGenLists(GLsizei range) {
+    FuzzCheck(range > 0, "list ranges are positive");
+    const GLuint first = state.nextList;
+    state.nextList += GLuint(range);
+    return first;
+}
+GLboolean APIENTRY glIsList(GLuint list) {
+    return list != 0 && list < state.nextList ? GL_TRUE : GL_FALSE;
+}
+void APIENTRY glDeleteLists(GLuint, GLsizei range) {
+    FuzzCheck(range >= 0, "list ranges are not negative");
+}
+void APIENTRY glNewList(GLuint list, GLenum) {
+    FuzzCheck(list != 0 && list < state.nextList,
+              "a list is compiled under a name from glGenLists");
+    OutsideBegin("no glNewList inside glBegin");
+}
+void APIENTRY glEndList() {
+    OutsideBegin("no glEndList inside glBegin");
+}
+void APIENTRY glCallList(GLuint) {
+    OutsideBegin("no glCallList inside glBegin");
+}
 void APIENTRY glPointSize(GLfloat) {}
 void APIENTRY glShadeModel(GLenum) {}
 void APIENTRY glHint(GLenum, GLenum) {}

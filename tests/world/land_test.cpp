@@ -292,3 +292,36 @@ TEST_F(LandTest, MultitextureFallsBackToTheCoreNames) {
     EXPECT_NE(ext::glActiveTextureARB, nullptr);
     EXPECT_NE(ext::glClientActiveTextureARB, nullptr);
 }
+
+// The terrain's strips are compiled once; a grid built again draws anew.
+TEST_F(LandTest, ARebuiltGridDrawsItsNewSize) {
+    const std::string bed = ScratchPath("seabed.bmp");
+    ASSERT_TRUE(WriteUniformBmp(bed, 16, 16, 3, 0, 0, 255));
+    land.LoadSeabedTexture(bed.c_str());
+    screen.camera.target = {0, 0, 0};
+    screen.camera.pitch = 90.0f;
+    screen.camera.yaw = 0.0f;
+    screen.camera.distance = 250.0f;
+    // 65 samples cover 400 units; 9 cover 50, leaving the sea bed 100 pixels
+    // right of the middle.
+    for (int size : {65, 9, 65}) {
+        SCOPED_TRACE(size);
+        CImage flat;
+        ASSERT_TRUE(flat.Allocate(size, size, 1));
+        for (int i = 0; i < size * size; ++i) flat.GetData()[i] = 0;
+        ASSERT_TRUE(land.heightmap.BuildFromImage(flat));
+        for (int frame = 0; frame < 2; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            screen.camera.Apply();
+            glColor4f(1, 1, 1, 1);
+            land.Render();
+            EXPECT_NEAR(Pixel(kPictureWidth / 2, kPictureHeight / 2)[0], 100 * 60 / 255, 2);
+            const auto aside = Pixel(kPictureWidth / 2 + 100, kPictureHeight / 2);
+            if (size == 65)
+                EXPECT_NEAR(aside[2], 100 * 60 / 255, 2);
+            else
+                EXPECT_GT(aside[2], 200);
+        }
+    }
+}
