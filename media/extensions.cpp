@@ -9,6 +9,7 @@
 namespace ext {
 PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
 PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+PFNGLMULTIDRAWELEMENTSPROC glMultiDrawElements = nullptr;
 } // namespace ext
 
 namespace {
@@ -17,11 +18,15 @@ std::vector<std::string> extensions;
 
 // OpenGL 1.3 made the multitexture calls core under names without the
 // suffix; drivers that dropped the ARB names still have those.
-bool HasCoreMultitexture() {
+bool HasCoreVersion(int wantMajor, int wantMinor) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     int major = 0, minor = 0;
     if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
-    return major > 1 || (major == 1 && minor >= 3);
+    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+bool HasCoreMultitexture() {
+    return HasCoreVersion(1, 3);
 }
 
 } // namespace
@@ -65,6 +70,22 @@ void LoadExtensions() {
         ext::glActiveTextureARB = nullptr;
         ext::glClientActiveTextureARB = nullptr;
     }
+    ext::glMultiDrawElements = nullptr;
+    if (HasCoreVersion(1, 4))
+        ext::glMultiDrawElements =
+            reinterpret_cast<PFNGLMULTIDRAWELEMENTSPROC>(GetGLProcAddress("glMultiDrawElements"));
+    else if (HasExtension("GL_EXT_multi_draw_arrays"))
+        ext::glMultiDrawElements = reinterpret_cast<PFNGLMULTIDRAWELEMENTSPROC>(
+            GetGLProcAddress("glMultiDrawElementsEXT"));
+}
+
+void MultiDrawElements(GLenum mode, const GLsizei* counts, GLenum type, const void* const* lists,
+                       GLsizei listCount) {
+    if (ext::glMultiDrawElements) {
+        ext::glMultiDrawElements(mode, counts, type, lists, listCount);
+        return;
+    }
+    for (GLsizei i = 0; i < listCount; ++i) glDrawElements(mode, counts[i], type, lists[i]);
 }
 
 bool HasExtension(const char* name) {
@@ -77,4 +98,5 @@ void ResetExtensions() {
     extensions.clear();
     ext::glActiveTextureARB = nullptr;
     ext::glClientActiveTextureARB = nullptr;
+    ext::glMultiDrawElements = nullptr;
 }

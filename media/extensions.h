@@ -22,4 +22,12 @@ void ResetExtensions();
 namespace ext {
 extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
 extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB;
+// Several index lists in one call (OpenGL 1.4, or GL_EXT_multi_draw_arrays);
+// null without either.
+extern PFNGLMULTIDRAWELEMENTSPROC glMultiDrawElements;
 } // namespace ext
+
+// glMultiDrawElements where the driver has it, one glDrawElements a list
+// where it does not.
+void MultiDrawElements(GLenum mode, const GLsizei* counts, GLenum type, const void* const* lists,
+                       GLsizei listCount);

@@ -5,6 +5,7 @@
 
 #include "math/frame_time.h"
 #include "math/trig_table.h"
+#include "media/extensions.h"
 #include "media/image.h"
 #include "media/screen.h"
 #include "media/texture.h"
@@ -257,14 +258,21 @@ void CSea::UpdateNormals() {
 }
 
 void CSea::DrawStrips() {
-    arrays->Enable();
-    if (texture) texture->Bind();
+    // Every visible row's run of its strip in one call: the vertices change
+    // each frame, so they go to the driver once a frame, but only once.
+    GLsizei counts[kGrid - 1];
+    const void* runs[kGrid - 1];
+    GLsizei runCount = 0;
     for (int r = 0; r < kGrid - 1; ++r) {
         const ColumnRange& range = visibleRanges[BandOf(r)];
         if (range.first == kEmpty || range.last == kEmpty) continue;
-        glDrawElements(GL_TRIANGLE_STRIP, (range.last - range.first + 9) * 2, GL_UNSIGNED_INT,
-                       strips[r].indices + 2 * range.first);
+        counts[runCount] = (range.last - range.first + 9) * 2;
+        runs[runCount] = strips[r].indices + 2 * range.first;
+        ++runCount;
     }
+    arrays->Enable();
+    if (texture) texture->Bind();
+    if (runCount > 0) MultiDrawElements(GL_TRIANGLE_STRIP, counts, GL_UNSIGNED_INT, runs, runCount);
     arrays->Disable();
 }
 
