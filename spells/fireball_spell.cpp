@@ -40,6 +40,10 @@ FireballSpell::FireballSpell(Arena& arena_, const Vector3& target, const Vector3
     trail = new ParticleFire(castPoint.x, castPoint.y, castPoint.z, kTrailRate, true);
     direction = {target.x - castPoint.x, target.y - castPoint.y, target.z - castPoint.z};
     VecNormalize(direction);
+    // Aimed at the hands themselves the ball would hang there for the rest
+    // of the bout, lit and in the way; it goes where the caster faces.
+    if (VecLength(direction) == 0.0f && caster)
+        direction = {caster->sinHeading, 0.0f, caster->cosHeading};
     CopySound(arena, &DuelSounds::whoosh, launchSound);
     CopySound(arena, &DuelSounds::explosion, impactSound);
     launchSound.Play();

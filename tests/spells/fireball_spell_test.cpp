@@ -284,3 +284,15 @@ TEST_F(FireballTest, ItsCoreGlowsWhateverTheSceneLeftBound) {
     EXPECT_FLOAT_EQ(colour[0], 0.05f);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
+
+TEST_F(FireballTest, AimedAtTheHandsThemselvesItGoesWhereTheCasterFaces) {
+    caster().heading = 90.0f;
+    caster().Update(); // the facing's sine and cosine
+    Vector3 hands;
+    caster().GetCastPoint(hands);
+    FireballSpell* ball = Throw(hands, hands);
+    EXPECT_NEAR(ball->direction.x, 1.0f, 1e-6);
+    EXPECT_NEAR(ball->direction.z, 0.0f, 1e-6);
+    for (int i = 0; i < 5; ++i) Frame(false);
+    EXPECT_GT(ball->position.x, hands.x + 5.0f);
+}
