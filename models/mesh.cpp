@@ -124,32 +124,91 @@ bool Mesh::ReadGroups(FILE* file) {
 bool Mesh::Read(FILE* file) {
     if (!ReadHeader(file) || !CountFits(file, vertexCount, kVertexBytes)) return false;
     vertices.reset(vertexCount > 0 ? new float[size_t(vertexCount) * 3] : nullptr);
-    return ReadPositions(file, vertices.get(), size_t(vertexCount) * 3) && ReadGroups(file);
+    if (!ReadPositions(file, vertices.get(), size_t(vertexCount) * 3) || !ReadGroups(file))
+        return false;
+    PrepareCorners();
+    return true;
 }
 
 void Mesh::Render() {
     if (vertices || vertexCount == 0) DrawGroups(vertices.get(), nullptr);
 }
 
+void Mesh::PrepareCorners() {
+    int64_t count = 0;
+    for (int g = 0; g < groupCount; ++g) count += 3 * int64_t(groups[g].triangleCount);
+    if (count == cornerCapacity && corners) return;
+    corners.reset(count > 0 ? new float[size_t(count) * kCornerFloats] : nullptr);
+    cornerCapacity = count;
+}
+
+// Every corner of every group, texture coordinates, normal and position side
+// by side, in group order: one array the groups draw their runs of.
+void Mesh::FillCorners(const float* positions, const float* vertexNormals) {
+    float* out = corners.get();
+    for (int g = 0; g < groupCount; ++g) {
+        const TriangleGroup& group = groups[g];
+        for (int t = 0; t < group.triangleCount; ++t) {
+            const Triangle& triangle = group.triangles[t];
+            for (int k = 0; k < 3; ++k) {
+                const size_t v = size_t(triangle.indices[k]) * 3;
+                const float* n = vertexNormals ? &vertexNormals[v] : triangle.cornerNormals[k];
+                out[0] = triangle.cornerTexCoords[k][0];
+                out[1] = triangle.cornerTexCoords[k][1];
+                std::memcpy(out + 2, n, 3 * sizeof(float));
+                std::memcpy(out + 5, &positions[v], 3 * sizeof(float));
+                out += kCornerFloats;
+            }
+        }
+    }
+}
+
 void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
+    // Meshes a test builds by hand get their corner array on first use;
+    // loaded ones have it from Read.
+    PrepareCorners();
+    if (!corners) return;
+    FillCorners(positions, vertexNormals);
     if (twoSided) {
         glDisable(GL_CULL_FACE);
         glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
     }
     const bool animated = vertexNormals != nullptr;
+    bool anyPlain = false;
+    for (int g = 0; g < groupCount; ++g) anyPlain = anyPlain || groups[g].textureIndex < 0;
+    // The lighting and enable state an untextured group changes is saved once
+    // for the whole mesh, and the material by hand (see SavedMaterial).
+    SavedMaterial savedMaterial;
+    const int callerTarget = currentTextureTarget;
+    if (anyPlain) {
+        savedMaterial.Save();
+        PushAttribs(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+    }
+    const GLsizei stride = kCornerFloats * sizeof(float);
+    glTexCoordPointer(2, GL_FLOAT, stride, corners.get());
+    glNormalPointer(GL_FLOAT, stride, corners.get() + 2);
+    glVertexPointer(3, GL_FLOAT, stride, corners.get() + 5);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    bool plain = false; // the untextured groups' state is set
+    GLint first = 0;
     for (int g = 0; g < groupCount; ++g) {
         const TriangleGroup& group = groups[g];
-        const bool textured = group.textureIndex >= 0;
-        SavedMaterial savedMaterial;
-        if (textured) {
+        const GLsizei count = 3 * group.triangleCount;
+        if (group.textureIndex >= 0) {
+            if (plain) {
+                glDisable(GL_COLOR_MATERIAL);
+                savedMaterial.Restore();
+                if (!animated && callerTarget == GL_TEXTURE_2D) glEnable(GL_TEXTURE_2D);
+                SwitchTextureTarget(callerTarget);
+                plain = false;
+            }
             if (!animated) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             if (owner && group.textureIndex < owner->textureCount &&
                 owner->textures[group.textureIndex])
                 owner->textures[group.textureIndex]->Bind();
-        } else {
-            savedMaterial.Save();
-            PushAttribs(GL_LIGHTING_BIT);
-            PushAttribs(GL_ENABLE_BIT);
+        } else if (!plain) {
             if (!animated) glDisable(GL_TEXTURE_2D);
             SwitchTextureTarget(0);
             glColorMaterial(GL_FRONT, GL_DIFFUSE);
@@ -165,25 +224,19 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
                 glMaterialfv(GL_FRONT, GL_AMBIENT, none);
                 glMaterialfv(GL_FRONT, GL_SPECULAR, none);
             }
+            glColor3fv(colour);
+            plain = true;
         }
-        glBegin(GL_TRIANGLES);
-        for (int t = 0; t < group.triangleCount; ++t) {
-            const Triangle& triangle = group.triangles[t];
-            for (int k = 0; k < 3; ++k) {
-                const uint32_t v = triangle.indices[k];
-                if (!textured) glColor3fv(colour);
-                glNormal3fv(animated ? &vertexNormals[size_t(v) * 3] : triangle.cornerNormals[k]);
-                glTexCoord2fv(triangle.cornerTexCoords[k]);
-                glVertex3fv(&positions[size_t(v) * 3]);
-            }
-        }
-        glEnd();
-        if (!textured) {
-            // The pops enable the texture target again, and its record with it.
-            PopAttribs();
-            PopAttribs();
-            savedMaterial.Restore();
-        }
+        if (count > 0) glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (anyPlain) {
+        // The pop enables the texture target again, and its record with it.
+        PopAttribs();
+        savedMaterial.Restore();
     }
     if (twoSided) {
         glEnable(GL_CULL_FACE);
@@ -218,6 +271,7 @@ bool AnimMesh::Read(FILE* file, ReadBudget& budget) {
         frames[f].positions.reset(new float[floats]);
         if (!ReadPositions(file, frames[f].positions.get(), floats)) return false;
     }
+    PrepareCorners();
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The meshes a model is made of: static triangle meshes and vertex-animated
 // ones, the records they read from and write to a model file, and their
-// immediate-mode drawing.
+// drawing from vertex arrays.
 #pragma once
 
 #include <cstdint>
@@ -76,8 +76,18 @@ protected:
     bool ReadGroups(FILE* file);
     // Static meshes use each corner's stored normal and tint textured groups
     // white; animated meshes pass their frame's vertex normals and leave the
-    // caller's colour on textured groups.
+    // caller's colour on textured groups. Drawn from vertex arrays, one
+    // glDrawArrays a group, the state changed only between groups that differ.
     void DrawGroups(const float* positions, const float* vertexNormals);
+    // The corner array sized for the groups (once loaded, it never changes).
+    void PrepareCorners();
+    void FillCorners(const float* positions, const float* vertexNormals);
+
+    // Texture coordinates (2), normal (3) and position (3) of each corner of
+    // each triangle, group after group, refilled from the vertices at each draw.
+    static constexpr int kCornerFloats = 8;
+    std::unique_ptr<float[]> corners;
+    int64_t cornerCapacity = 0;
 };
 
 class AnimMesh : public Mesh {

@@ -1,6 +1,8 @@
 // Mesh records, frame normals and the GL state mesh drawing leaves behind.
+#include "media/image.h"
 #include "media/texture.h"
 #include "media/texture_targets.h"
+#include "models/b3d.h"
 #include "models/mesh.h"
 #include "platform/gl.h"
 #include "support/gl_context.h"
@@ -276,4 +278,54 @@ TEST_F(MeshDrawing, RenderFrameDrawsFramesInRangeOnly) {
     mesh.RenderFrame(0);
     EXPECT_GT(Pixel(320, 240)[0], 240);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Plain and textured groups in turn share one state bracket: each textured
+// group after a plain one draws its texture under the caller's material
+// again, and each plain one its colour.
+TEST_F(MeshDrawing, GroupsInTurnEachDrawWithTheirOwnState) {
+    CImage blue;
+    ASSERT_TRUE(blue.Allocate(4, 4, 3));
+    blue.UpdateFormat();
+    for (int i = 0; i < blue.GetSize(); ++i) blue.GetData()[i] = i % 3 == 2 ? 255 : 0;
+    Texture* texture = CreateTexture(blue, GL_NEAREST, GL_NEAREST);
+    B3D owner;
+    owner.textureCount = 1;
+    owner.textures.reset(new Texture* [1] { texture });
+    Mesh mesh;
+    mesh.owner = &owner;
+    // Three side-by-side triangles: textured, plain red, textured.
+    mesh.vertexCount = 9;
+    mesh.vertices.reset(new float[27]);
+    for (int i = 0; i < 3; ++i) {
+        const float left = -0.9f + 0.6f * i;
+        const float xyz[9] = {left, -0.5f,        0.0f, left + 0.5f, -0.5f,
+                              0.0f, left + 0.25f, 0.5f, 0.0f};
+        std::copy(xyz, xyz + 9, mesh.vertices.get() + 9 * i);
+    }
+    SetGroups(mesh, {{0, {MakeTriangle(0, 1, 2)}},
+                     {-1, {MakeTriangle(3, 4, 5)}},
+                     {0, {MakeTriangle(6, 7, 8)}}});
+    mesh.colour[0] = 1.0f;
+    mesh.colour[1] = 0.0f;
+    mesh.colour[2] = 0.0f;
+    glDisable(GL_LIGHTING); // the texture as it is, and the colour as it is
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mesh.Render();
+        // Each triangle's middle, a quarter of the way up the picture.
+        const auto first = Pixel(112, 180);
+        const auto plain = Pixel(304, 180);
+        const auto last = Pixel(496, 180);
+        EXPECT_GT(first[2], 200);
+        EXPECT_LT(first[0], 10);
+        EXPECT_GT(plain[0], 200);
+        EXPECT_LT(plain[2], 10);
+        EXPECT_GT(last[2], 200);
+        EXPECT_LT(last[0], 10);
+        EXPECT_EQ(currentTextureTarget, GL_TEXTURE_2D);
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    }
+    glEnable(GL_LIGHTING);
 }
