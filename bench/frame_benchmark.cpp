@@ -261,16 +261,19 @@ bool BenchScene(const char* scene, const Settings& settings) {
 // The child's side of a start-up timing: run until the first frame is shown.
 int FirstFrameChild(const char* scene, int pipe, const Settings& settings) {
     recorder.startupPipe = pipe;
-    if (std::strcmp(scene, "bare") == 0) {
-        if (!OpenBareWindow(settings.hidden)) return 1;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        PresentBareFrame();
-        OnShown(0);
-        CloseBareWindow();
-        return 0;
-    }
     recorder.Begin(1, 0);
     return RunScene(scene, 1, settings) ? 0 : 1;
+}
+
+// The bare window's program beside this one's.
+std::string BareWindowProgram() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "vesk-bare-window";
+    path[length] = 0;
+    std::string folder(path);
+    folder.resize(folder.rfind('/') + 1);
+    return folder + "vesk-bare-window";
 }
 
 // Milliseconds from spawning a child until it shows its first frame.
@@ -278,14 +281,16 @@ double TimeFirstFrame(const char* scene, const Settings& settings) {
     int fds[2];
     if (pipe(fds) != 0) return -1.0;
     const std::string fd = std::to_string(fds[1]);
+    const bool bare = std::strcmp(scene, "bare") == 0;
     std::vector<std::string> words = {"/proc/self/exe", "--first-frame", scene, fd};
-    if (!settings.hidden) words.push_back("--shown");
+    if (bare) words = {BareWindowProgram(), fd};
+    if (!settings.hidden && !bare) words.push_back("--shown");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
     pid_t child;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+    const Clock::time_point start = Clock::now();
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         close(fds[0]);
         close(fds[1]);
         return -1.0;
