@@ -74,7 +74,6 @@ void CompileMesh(const B3D& model, const Mesh& mesh, const float* positions, con
         glDisable(GL_CULL_FACE);
         glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
     }
-    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int g = 0; g < mesh.groupCount; ++g) {
         const TriangleGroup& group = mesh.groups[g];
         if (group.textureIndex >= 0) {
@@ -84,19 +83,7 @@ void CompileMesh(const B3D& model, const Mesh& mesh, const float* positions, con
             continue;
         }
         glDisable(GL_TEXTURE_2D);
-        glColorMaterial(GL_FRONT, GL_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-        glColor3fv(mesh.colour);
-        if (mesh.twoSided) {
-            const GLfloat back[4] = {0.8f * mesh.colour[0], 0.8f * mesh.colour[1],
-                                     0.8f * mesh.colour[2], 1.0f};
-            glMaterialfv(GL_BACK, GL_DIFFUSE, back);
-            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
-            glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
-        } else {
-            glMaterialfv(GL_FRONT, GL_AMBIENT, none);
-            glMaterialfv(GL_FRONT, GL_SPECULAR, none);
-        }
+        SetPlainGroupMaterial(mesh.colour, mesh.twoSided);
         DrawCorners(group, positions, normals);
         glDisable(GL_COLOR_MATERIAL);
         glEnable(GL_TEXTURE_2D);
@@ -249,16 +236,7 @@ private:
         glDisable(GL_TEXTURE_2D);
         ext::glActiveTextureARB(GL_TEXTURE0_ARB);
         glBindTexture(GL_TEXTURE_2D, TextureName(land.seabedTexture));
-        glBegin(GL_QUADS);
-        glTexCoord2i(0, 1);
-        glVertex3f(-250.0f, -1.0f, 250.0f);
-        glTexCoord2i(1, 1);
-        glVertex3f(250.0f, -1.0f, 250.0f);
-        glTexCoord2i(1, 0);
-        glVertex3f(250.0f, -1.0f, -250.0f);
-        glTexCoord2i(0, 0);
-        glVertex3f(-250.0f, -1.0f, -250.0f);
-        glEnd();
+        CLand::DrawSeabedQuad();
         glEnable(GL_LIGHTING);
         glEndList();
         ext::glClientActiveTextureARB(GL_TEXTURE1_ARB);

@@ -134,6 +134,22 @@ void Mesh::Render() {
     if (vertices || vertexCount == 0) DrawGroups(vertices.get(), nullptr);
 }
 
+void SetPlainGroupMaterial(const float colour[3], bool twoSided) {
+    glColorMaterial(GL_FRONT, GL_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (twoSided) {
+        const GLfloat back[4] = {0.8f * colour[0], 0.8f * colour[1], 0.8f * colour[2], 1.0f};
+        glMaterialfv(GL_BACK, GL_DIFFUSE, back);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    } else {
+        glMaterialfv(GL_FRONT, GL_AMBIENT, none);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, none);
+    }
+    glColor3fv(colour);
+}
+
 void Mesh::PrepareCorners() {
     int64_t count = 0;
     for (int g = 0; g < groupCount; ++g) count += 3 * int64_t(groups[g].triangleCount);
@@ -211,20 +227,7 @@ void Mesh::DrawGroups(const float* positions, const float* vertexNormals) {
         } else if (!plain) {
             if (!animated) glDisable(GL_TEXTURE_2D);
             SwitchTextureTarget(0);
-            glColorMaterial(GL_FRONT, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-            const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            if (twoSided) {
-                const GLfloat back[4] = {0.8f * colour[0], 0.8f * colour[1], 0.8f * colour[2],
-                                         1.0f};
-                glMaterialfv(GL_BACK, GL_DIFFUSE, back);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
-            } else {
-                glMaterialfv(GL_FRONT, GL_AMBIENT, none);
-                glMaterialfv(GL_FRONT, GL_SPECULAR, none);
-            }
-            glColor3fv(colour);
+            SetPlainGroupMaterial(colour, twoSided);
             plain = true;
         }
         if (count > 0) glDrawArrays(GL_TRIANGLES, first, count);

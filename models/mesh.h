@@ -38,6 +38,11 @@ constexpr int kMeshNameLength = 50;
 // even when its frames hold no vertices and so take no room in it.
 constexpr int kMaxMeshFrames = 65536;
 
+// The state an untextured group draws in: diffuse from `colour` through
+// colour tracking of the front face, no ambient or specular light, and on a
+// two-sided mesh a back face 20 % darker. Leaves colour tracking on.
+void SetPlainGroupMaterial(const float colour[3], bool twoSided);
+
 class Mesh {
 public:
     Mesh();

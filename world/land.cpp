@@ -84,6 +84,10 @@ void CLand::Render() {
     }
 
     if (seabedTexture) seabedTexture->Bind();
+    DrawSeabedQuad();
+}
+
+void CLand::DrawSeabedQuad() {
     glBegin(GL_QUADS);
     glTexCoord2i(0, 1);
     glVertex3f(-250.0f, -1.0f, 250.0f);

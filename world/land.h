@@ -22,6 +22,9 @@ public:
 
     // Unlit: current colour x ground x light map, then the sea bed at y = -1.
     void Render();
+    // The sea bed's square at y = -1 under the whole island, textured by
+    // whatever is bound.
+    static void DrawSeabedQuad();
     // First in every update, so a mark shows only while a spell renews it.
     void ClearStamps();
     // Marks at world (x, z); y is not used. Return the mark's slot or -1.
