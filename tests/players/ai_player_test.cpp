@@ -24,9 +24,8 @@
 namespace {
 
 // The terrain's columns west of x = -53 lie at 0, under the untouched sea
-// (19.3 units); the rest is a plateau 40 units high.
+// (19.3 units); the rest is a plateau 40 units high (170 in the picture).
 constexpr float kShoreX = -53.0f;
-constexpr float kPlateau = 40.0f;
 
 // Two wizards on a 400 x 400 island with a sea along its west side, the
 // computer steering wizard 0.
