@@ -133,11 +133,6 @@ void RequestQuit() {
     quitFlag = true;
 }
 
-int WaitForKey() {
-    PresentOneFrame();
-    return ReadKey();
-}
-
 void InstallBlockingReadHooks() {
     BlockingReadHooks hooks;
     // However long the wait, the next frame measures 0.001 (ComputeFrameTime).

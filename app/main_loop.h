@@ -26,9 +26,6 @@ void ComputeFrameTime();
 void ResetFrameMarks();
 // No quit asked for and both marks at 0, as a fresh process has them.
 void ResetFrameLoop();
-// Presents one more frame, then blocks until a printable key (its
-// character), Enter (0) or Escape (-1); the game's pause.
-int WaitForKey();
 // Ends the loop at the top of its next turn (the main menu's QUIT).
 void RequestQuit();
 // Gives the keyboard's blocking reads the loop's side of a wait: the frame

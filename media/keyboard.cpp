@@ -224,3 +224,8 @@ int32_t ReadKey() {
     int32_t result = ReadKeyText(buffer, kOneKey);
     return result > 0 ? static_cast<unsigned char>(buffer[0]) : result;
 }
+
+int32_t WaitForKey() {
+    PresentEcho();
+    return ReadKey();
+}

@@ -96,3 +96,6 @@ int32_t ReadKeyText(char* buffer, uint32_t maxLength);
 // One printable key (its character), Enter (0) or Escape (-1); other keys
 // do not end the wait.
 int32_t ReadKey();
+// The game's pause: presents one more frame (the loop's showFrame), then
+// ReadKey.
+int32_t WaitForKey();

@@ -25,6 +25,8 @@ struct PresentObserver {
     void (*shown)(int frame) = nullptr;
 };
 void SetPresentObserver(const PresentObserver& observer);
+// Frames presented so far: the number of the frame now running.
+int PresentedFrameCount();
 // SDL's events again: no script, frame limit, captures or present observer,
 // no frame presented.
 void ResetHarness();

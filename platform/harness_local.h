@@ -12,4 +12,3 @@ void AdvanceEventFrame();
 // The present observer's calls around the swap of the given frame.
 void NotifyFrameDrawn(int frame);
 void NotifyFrameShown(int frame);
-int PresentedFrameCount();

@@ -21,6 +21,9 @@ bool fullscreen = false;
 int cursorCount = 0;
 int scriptedX = kPictureWidth / 2;
 int scriptedY = kPictureHeight / 2;
+// A scripted move stands for the player moving the mouse during the frame it
+// is delivered before, so it wins over a warp the game makes in that frame.
+bool scriptedMoveUnread = false;
 
 struct Picture {
     bool active = false;  // made, and usable whenever the window needs scaling
@@ -286,17 +289,20 @@ void ResetCursor() {
     cursorCount = 0;
     scriptedX = kPictureWidth / 2;
     scriptedY = kPictureHeight / 2;
+    scriptedMoveUnread = false;
 }
 
 void SetScriptedCursor(int x, int y) {
     scriptedX = x;
     scriptedY = y;
+    scriptedMoveUnread = true;
 }
 
 void GetCursorPosition(int& x, int& y) {
     if (UsingScriptedEvents() || !window) {
         x = scriptedX;
         y = scriptedY;
+        scriptedMoveUnread = false;
         return;
     }
     int wx, wy, ww, wh, dw, dh;
@@ -318,7 +324,10 @@ void GetCursorPosition(int& x, int& y) {
 
 void WarpCursor(int x, int y) {
     if (UsingScriptedEvents() || !window) {
-        SetScriptedCursor(x, y);
+        if (!scriptedMoveUnread) {
+            scriptedX = x;
+            scriptedY = y;
+        }
         return;
     }
     int ww, wh, dw, dh, bx, by, bw, bh;

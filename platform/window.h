@@ -40,6 +40,8 @@ void* GetGLProcAddress(const char* name);
 int ShowSystemCursor(bool show);
 // The pointer in picture pixels, y counted from the top row.
 void GetCursorPosition(int& x, int& y);
+// Under the harness a scripted move delivered before this frame wins: it
+// stands for the player moving the mouse after the warp.
 void WarpCursor(int x, int y);
 // The pointer's count at 0 and the scripted pointer in the middle, as a
 // fresh process has them.
