@@ -6,6 +6,7 @@
 #include "game/game_hooks.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
+#include "game/main_gm.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/extensions.h"
@@ -56,6 +57,7 @@ void ResetRun() {
     SetStartupMode(nullptr);
     SetQuitRequest(nullptr);
     ResetGameModes();
+    duelMode.ResetRun();
     currentMenu = nullptr;
     ResetGameMenus();
     ResetGameClient();

@@ -16,9 +16,9 @@ void StopRenderer();
 
 // After shutdown: the rest of the process as a fresh one has it: the events
 // and the harness's script, the clock and speedmod, the game modes, the quit
-// request, the open menu and the game's menus, the network client, the
-// particle manager, the effects and the music with the audio device closed,
-// the console, the mouse, the keyboard, the screen and the current view, the
-// frame loop's flags, the user options and the current folder. The game can
-// then start again in the same process.
+// request, the open menu and the game's menus, the duel, the network client,
+// the particle manager, the effects and the music with the audio device
+// closed, the console, the mouse, the keyboard, the screen and the current
+// view, the frame loop's flags, the user options and the current folder. The
+// game can then start again in the same process.
 void ResetRun();

@@ -1,6 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "game/game_mode.h"
+#include "game/main_gm.h"
 #include "media/texture_targets.h"
 #include "particles/particle_manager.h"
 #include "platform/gl.h"
@@ -31,12 +32,14 @@ void GameInit() {
     // 2D target on, as every drawing after it expects.
     SwitchTextureTarget(GL_TEXTURE_2D);
     ShowSystemCursor(false);
-    if (startupMode) SetPendingMode(startupMode);
+    SetPendingMode(startupMode ? startupMode : &duelMode);
 }
 
 void GameShutdown() {
-    // While the GL context and the duel's lights still exist: explosions
-    // give their lights back as they go.
+    // While the GL context and the duel's lights still exist: spells and
+    // explosions give their lights back as they go, and spells stop their
+    // particle systems before those are deleted.
+    duelMode.Shutdown();
     particleManager.Reset();
     ShowSystemCursor(true);
 }

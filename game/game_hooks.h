@@ -6,7 +6,8 @@ class gameMode;
 
 void GameInit();
 void GameShutdown();
-// The mode GameInit makes pending. The harness and tests put their own here.
+// The mode GameInit makes pending in place of the duel. The harness and
+// tests put their own here.
 void SetStartupMode(gameMode* mode);
 // How the game ends the run (the main menu's QUIT): the frame loop's quit
 // request, which start-up hands over before GameInit. Without one, asking

@@ -5,6 +5,7 @@
 namespace {
 gameMode* currentMode = nullptr;
 gameMode* pendingMode = nullptr;
+void (*nextAction)() = nullptr;
 } // namespace
 
 void SetPendingMode(gameMode* mode) {
@@ -29,9 +30,20 @@ gameMode* PendingMode() {
 void ResetGameModes() {
     currentMode = nullptr;
     pendingMode = nullptr;
+    nextAction = nullptr;
+}
+
+void SetNextGameAction(void (*action)()) {
+    nextAction = action;
 }
 
 void GameUpdate() {
+    if (nextAction) {
+        void (*action)() = nextAction;
+        nextAction = nullptr;
+        action();
+        return;
+    }
     if (currentMenu) {
         currentMenu->HandleInput();
         return;

@@ -21,11 +21,16 @@ void SetPendingMode(gameMode* mode);
 void SwitchPendingMode();
 gameMode* CurrentMode();
 gameMode* PendingMode();
-// No current and no pending mode, as a fresh process has it. Nothing is left:
-// the modes are the caller's objects.
+// No current and no pending mode and no action waiting, as a fresh process
+// has it. Nothing is left: the modes are the caller's objects.
 void ResetGameModes();
+// An action the next game step runs in place of the mode's Update, as a
+// chosen menu entry takes the step it was chosen in. The harness starts its
+// duels through it, as the menus will.
+void SetNextGameAction(void (*action)());
 
-// The open menu's input if a menu is open, otherwise the current mode's Update.
+// A waiting action; else the open menu's input if a menu is open; otherwise
+// the current mode's Update.
 void GameUpdate();
 // The current mode, then the open menu on top.
 void GameRender();

@@ -2,6 +2,8 @@
 // fixed-step clock: every frame measures one hundredth of a second.
 #include "app/main_loop.h"
 #include "game/game_hooks.h"
+#include "game/game_mode.h"
+#include "game/main_gm.h"
 #include "media/screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -15,24 +17,30 @@
 
 namespace {
 
-void Usage() {
-    std::printf(
-        "Usage: vesk-harness [options]\n\n"
-        "  --frames N            run N frames, then close the window (default 1)\n"
-        "  --shot FRAME:FILE     save the picture of frame FRAME (from 0) as a PNG\n"
-        "  --event 'FRAME WHAT'  deliver an event before frame FRAME; WHAT is one of\n"
-        "                        keydown CODE, keyup CODE (scan codes), move X Y (pixels\n"
-        "                        from the top left), down BUTTON, up BUTTON (left, right,\n"
-        "                        middle), wheel DELTA, focus 0|1, close\n"
-        "  --fade F              the screen's brightness fade\n"
-        "  --data DIR            read the game's files from DIR instead of its data folder\n"
-        "  --mode NAME           run a test mode in place of the game's own\n"
-        "  --seed N              random seed (default 1)\n"
-        "  --shown               show the window while running\n"
-        "  --window WxH          open the window at W x H pixels; the picture is then\n"
-        "                        drawn offscreen and shown scaled\n\n"
-        "Modes:\n");
-    ListHarnessModes();
+LaunchOptions options;
+int frames = 1;
+
+// The duels --start can begin, with StartDuel's arguments as the menus
+// pass them. Host and join come with the network client.
+struct DuelStart {
+    const char* name;
+    bool multiplayer, internet, join;
+};
+const DuelStart kStarts[] = {
+    {"single", false, false, false},
+};
+const DuelStart* start = nullptr;
+double skill = 1.0;
+
+FILE* matchLog = nullptr;
+
+void WriteMatchLine(const char* line) {
+    std::fprintf(matchLog, "%d %s\n", PresentedFrameCount(), line);
+    std::fflush(matchLog);
+}
+
+void StartRequestedDuel() {
+    duelMode.StartDuel(start->multiplayer, start->internet, start->join, skill);
 }
 
 int ButtonCode(const char* name) {
@@ -62,6 +70,11 @@ bool ParseEvent(const char* text) {
         if (std::sscanf(rest, "%15s", word) != 1 || ButtonCode(word) < 0) return false;
         event.kind = what[0] == 'd' ? EventKind::ButtonDown : EventKind::ButtonUp;
         event.code = ButtonCode(word);
+    } else if (std::strcmp(what, "resize") == 0) {
+        if (std::sscanf(rest, "%d %d", &a, &b) != 2 || a <= 0 || b < 0) return false;
+        event.kind = EventKind::Resize;
+        event.x = a;
+        event.y = b;
     } else if (std::strcmp(what, "wheel") == 0) {
         if (std::sscanf(rest, "%d", &a) != 1) return false;
         event.kind = EventKind::Wheel;
@@ -76,65 +89,158 @@ bool ParseEvent(const char* text) {
     return ScheduleEvent(frame, event);
 }
 
+bool SetFrames(const char* value) {
+    frames = std::atoi(value);
+    return frames > 0;
+}
+
+bool SetShot(const char* value) {
+    char* colon = nullptr;
+    long frame = std::strtol(value, &colon, 10);
+    return colon && *colon == ':' && ScheduleCapture(int(frame), colon + 1);
+}
+
+bool SetFade(const char* value) {
+    screen.fade = float(std::atof(value));
+    return true;
+}
+
+bool SetMode(const char* value) {
+    gameMode* mode = FindHarnessMode(value);
+    SetStartupMode(mode);
+    return mode != nullptr;
+}
+
+bool SetData(const char* value) {
+    SetDataFolder(value);
+    return *value != 0;
+}
+
+bool SetWindow(const char* value) {
+    return std::sscanf(value, "%dx%d", &options.windowWidth, &options.windowHeight) == 2 &&
+           options.windowWidth > 0 && options.windowHeight > 0;
+}
+
+bool SetSeed(const char* value) {
+    options.seed = unsigned(std::strtoul(value, nullptr, 10));
+    return true;
+}
+
+bool SetStart(const char* value) {
+    for (const DuelStart& entry : kStarts)
+        if (std::strcmp(entry.name, value) == 0) start = &entry;
+    return start != nullptr;
+}
+
+bool SetSkill(const char* value) {
+    char* end = nullptr;
+    skill = std::strtod(value, &end);
+    return end && *end == 0;
+}
+
+bool SetMatchLogFile(const char* value) {
+    // Opened here, before the game goes into its data folder, so a relative
+    // name means the folder the harness was started from.
+    if (matchLog) std::fclose(matchLog);
+    matchLog = std::fopen(value, "w");
+    return matchLog != nullptr;
+}
+
+bool SetShown(const char*) {
+    options.hiddenWindow = false;
+    return true;
+}
+
+struct Option {
+    const char* name;
+    const char* value; // null for an option without one
+    bool (*apply)(const char* value);
+    const char* help;
+};
+
+const Option kOptions[] = {
+    {"--frames", "N", SetFrames, "run N frames, then close the window (default 1)"},
+    {"--shot", "FRAME:FILE", SetShot, "save the picture of frame FRAME (from 0) as a PNG"},
+    {"--event", "'FRAME WHAT'", [](const char* v) { return ParseEvent(v); },
+     "deliver an event before frame FRAME; WHAT is one of\n"
+     "keydown CODE, keyup CODE (scan codes), move X Y (pixels\n"
+     "from the top left), down BUTTON, up BUTTON (left, right,\n"
+     "middle), wheel DELTA, focus 0|1, resize W H (the picture\n"
+     "drawn in the lower left W x H pixels), close"},
+    {"--fade", "F", SetFade, "the screen's brightness fade"},
+    {"--data", "DIR", SetData, "read the game's files from DIR instead of its data folder"},
+    {"--mode", "NAME", SetMode, "run a test mode in place of the game's own"},
+    {"--start", "KIND", SetStart,
+     "start a duel at the first frame, as the menus do; KIND is\n"
+     "single (against the computer)"},
+    {"--skill", "S", SetSkill, "the computer's skill for --start single (default 1.0)"},
+    {"--match-log", "FILE", SetMatchLogFile,
+     "write one line per duel event: the frame, then start, cast\n"
+     "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED or bout\n"
+     "SCORE0 SCORE1"},
+    {"--seed", "N", SetSeed, "random seed (default 1)"},
+    {"--shown", nullptr, SetShown, "show the window while running"},
+    {"--window", "WxH", SetWindow,
+     "open the window at W x H pixels; the picture is then\n"
+     "drawn offscreen and shown scaled"},
+};
+
+void Usage() {
+    std::printf("Usage: vesk-harness [options]\n\n");
+    for (const Option& option : kOptions) {
+        char left[40];
+        std::snprintf(left, sizeof left, "%s %s", option.name, option.value ? option.value : "");
+        std::printf("  %-22s", left);
+        for (const char* c = option.help; *c; ++c) {
+            std::putchar(*c);
+            if (*c == '\n') std::printf("  %-22s", "");
+        }
+        std::putchar('\n');
+    }
+    std::printf("\nModes:\n");
+    ListHarnessModes();
+}
+
+const Option* FindOption(const char* name) {
+    for (const Option& option : kOptions)
+        if (std::strcmp(option.name, name) == 0) return &option;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    LaunchOptions options;
     options.windowed = true;
     options.hiddenWindow = true;
     options.fixedSeed = true;
-    int frames = 1;
     UseScriptedEvents();
     UseFixedStepClock();
     SetMessageBoxesLogOnly(true);
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (std::strcmp(arg, "--help") == 0) {
             Usage();
             return 0;
-        } else if (std::strcmp(arg, "--shown") == 0) {
-            options.hiddenWindow = false;
-            continue;
         }
-        if (!value) {
-            std::fprintf(stderr, "vesk-harness: %s needs a value\n", arg);
-            return 2;
+        const Option* option = FindOption(arg);
+        const char* value = "";
+        if (option && option->value) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vesk-harness: %s needs a value\n", arg);
+                return 2;
+            }
+            value = argv[++i];
         }
-        ++i;
-        bool ok = true;
-        if (std::strcmp(arg, "--frames") == 0) {
-            frames = std::atoi(value);
-            ok = frames > 0;
-        } else if (std::strcmp(arg, "--shot") == 0) {
-            char* colon = nullptr;
-            long frame = std::strtol(value, &colon, 10);
-            ok = colon && *colon == ':' && ScheduleCapture(int(frame), colon + 1);
-        } else if (std::strcmp(arg, "--event") == 0) {
-            ok = ParseEvent(value);
-        } else if (std::strcmp(arg, "--fade") == 0) {
-            screen.fade = float(std::atof(value));
-        } else if (std::strcmp(arg, "--mode") == 0) {
-            gameMode* mode = FindHarnessMode(value);
-            ok = mode != nullptr;
-            SetStartupMode(mode);
-        } else if (std::strcmp(arg, "--data") == 0) {
-            ok = *value != 0;
-            SetDataFolder(value);
-        } else if (std::strcmp(arg, "--window") == 0) {
-            ok = std::sscanf(value, "%dx%d", &options.windowWidth, &options.windowHeight) == 2 &&
-                 options.windowWidth > 0 && options.windowHeight > 0;
-        } else if (std::strcmp(arg, "--seed") == 0) {
-            options.seed = unsigned(std::strtoul(value, nullptr, 10));
-        } else {
-            ok = false;
-        }
-        if (!ok) {
+        if (!option || !option->apply(value)) {
             std::fprintf(stderr, "vesk-harness: bad option %s %s (see --help)\n", arg, value);
             return 2;
         }
     }
+    if (matchLog) SetMatchLog(WriteMatchLine);
+    if (start) SetNextGameAction(StartRequestedDuel);
     SetFrameLimit(frames);
-    return RunGame(options);
+    const int exitCode = RunGame(options);
+    if (matchLog) std::fclose(matchLog);
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 // names it for --mode and --help.
 #include "programs/modes/harness_modes.h"
 
+#include "programs/modes/burning_wizard_mode.h"
 #include "programs/modes/console_mode.h"
 #include "programs/modes/island_trees_view_mode.h"
 #include "programs/modes/particles_view_mode.h"
@@ -42,6 +43,7 @@ const NamedMode kModes[] = {
     {"island-trees", &IslandTreesViewMode(), "the trees and rocks on the island"},
     {"particles", &particlesView, "fire, explosions, rain and a tornado over the island"},
     {"tune", &TuneMode(), "the duel's tune through the game's mixer for a minute, then the end"},
+    {"duel-burning", &BurningWizardMode(), "a single-player duel whose wizard catches fire"},
 };
 
 } // namespace

@@ -9,7 +9,8 @@
 
 TEST(Harness, CloseEventExitsCleanlyAndTheShotShowsTheClearedFrame) {
     std::string shot = ScratchPath("cleared.png");
-    ASSERT_EQ(RunHarness("--frames 100 --event '3 close' --shot 1:" + shot), 0);
+    // The console mode's few lines stand at the top left; the rest is black.
+    ASSERT_EQ(RunHarness("--mode console --frames 100 --event '3 close' --shot 1:" + shot), 0);
     RgbaPicture picture;
     ASSERT_TRUE(ReadPng(shot, picture));
     EXPECT_EQ(picture.width, 640);
@@ -20,11 +21,11 @@ TEST(Harness, CloseEventExitsCleanlyAndTheShotShowsTheClearedFrame) {
 
 TEST(Harness, FadeOverlayShowsInTheShot) {
     std::string shot = ScratchPath("faded.png");
-    ASSERT_EQ(RunHarness("--frames 2 --fade 0.5 --shot 0:" + shot), 0);
+    ASSERT_EQ(RunHarness("--mode console --frames 2 --fade 0.5 --shot 0:" + shot), 0);
     RgbaPicture picture;
     ASSERT_TRUE(ReadPng(shot, picture));
     EXPECT_NEAR(picture.At(320, 240)[0], 64, 1);
-    EXPECT_NEAR(picture.At(5, 475)[1], 64, 1);
+    EXPECT_NEAR(picture.At(635, 5)[1], 64, 1);
 }
 
 TEST(Harness, ADarkenedShotIsStillOpaque) {

@@ -1,0 +1,120 @@
+// The duel's frame: what advances in which order, the screen that runs, and
+// the drawing.
+#include "game/main_gm.h"
+
+#include "math/frame_time.h"
+#include "media/console_text.h"
+#include "media/screen.h"
+#include "media/viewport.h"
+#include "particles/particle_manager.h"
+#include "platform/gl.h"
+#include "world/island_layout.h"
+#include "world/sea.h"
+#include "world/skybox.h"
+
+namespace {
+// The console empties this long after it last changed, in centiseconds.
+constexpr double kConsoleIdleTime = 1000.0;
+// The camera's eye stays at least this far above the ground under it.
+constexpr float kCameraClearance = 10.0f;
+} // namespace
+
+void mainGM_c::Update() {
+    land.ClearStamps();
+    switch (Screen()) {
+    case DuelScreen::Help:
+        UpdateHelp();
+        break;
+    case DuelScreen::Waiting:
+        UpdateWaiting();
+        break;
+    case DuelScreen::Play:
+        UpdatePlay();
+        break;
+    case DuelScreen::Intro:
+        UpdateIntro();
+        break;
+    }
+    // In every screen, so the scene behind the intro and the menus lives.
+    spells.Update();
+    KeepCameraAboveGround();
+    glPushMatrix();
+    camera->Apply();
+    frustum.Extract();
+    glPopMatrix();
+    if (sea) sea->Cull(frustum);
+    particleManager.Update();
+    physics.Step();
+    EndBoutWhenAWizardDies();
+}
+
+void mainGM_c::UpdatePlay() {
+    // In a network duel the network client's per-frame step comes first,
+    // once it exists.
+    ClearConsoleWhenIdle();
+    DuelKeys();
+    for (auto& player : players)
+        if (player) player->update();
+    for (Wizard& wizard : wizards) wizard.Update();
+}
+
+void mainGM_c::UpdateIntro() {
+    // The intro's Update, once the intro exists.
+}
+
+void mainGM_c::UpdateHelp() {
+    // The help pages' HandleInput, once they exist.
+}
+
+void mainGM_c::UpdateWaiting() {
+    // The network client's poll and the waiting screen's Update, once they
+    // exist; the players and wizards wait.
+}
+
+void mainGM_c::ClearConsoleWhenIdle() {
+    consoleTimer -= speedmod();
+    if (ConsoleLength() != lastConsoleLength) {
+        lastConsoleLength = ConsoleLength();
+        consoleTimer = kConsoleIdleTime;
+    } else if (consoleTimer <= 0.0) {
+        consoleTimer = kConsoleIdleTime;
+        ConsoleClear();
+    }
+}
+
+void mainGM_c::KeepCameraAboveGround() {
+    Vector3 eye;
+    camera->GetEye(eye);
+    const float lift = land.heightmap.GetHeight(eye.x, eye.z) + kCameraClearance - eye.y;
+    if (lift > 0.0f) camera->target.y += lift;
+}
+
+void mainGM_c::Render() {
+    glLightfv(GL_LIGHT0, GL_POSITION, switches.sunPosition);
+    lights.ApplyAll();
+    if (skybox.visible) skybox.Render();
+    if (sea) sea->Animate();
+    if (state != 1)
+        for (Wizard& wizard : wizards) wizard.Draw();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(0.0f, kTreesModelLift, 0.0f);
+    treesModel.Render(0);
+    glPopMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    if (debugPhysics) physics.DebugDraw();
+    glPushMatrix();
+    land.Render();
+    if (sea) sea->Render();
+    glPopMatrix();
+    spells.Render();
+    Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
+    currentView->GetEye(eye);
+    currentView->GetViewDirection(direction);
+    // Here the heads-up display (play) or the intro's pictures (intro) are
+    // drawn once they exist.
+    particleManager.Render(eye, direction);
+    if (pendingState != state) SetState(pendingState);
+    // Then the help pages when helpMode is set, and the waiting screen in
+    // a network duel that is not connected while no menu is open.
+}

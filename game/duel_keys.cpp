@@ -1,0 +1,221 @@
+// The duel's keys, most of them debugging switches, and the camera control
+// with the mouse, the wheel and two keys.
+#include "game/main_gm.h"
+
+#include "math/angles.h"
+#include "math/frame_time.h"
+#include "media/console_text.h"
+#include "media/keyboard.h"
+#include "media/mouse.h"
+#include "media/viewport.h"
+#include "platform/events.h"
+#include "platform/gl.h"
+#include "platform/window.h"
+#include "world/sea.h"
+
+#include <cmath>
+
+namespace {
+// A row that runs every frame rather than on a key press.
+constexpr int kEveryFrame = 0;
+
+constexpr int kCentreX = 320;
+constexpr int kCentreY = 240;         // counted from the bottom, as the mouse counts
+constexpr float kMouseTurn = 0.4f;    // degrees per pixel and frame unit
+constexpr float kCameraEasing = 0.3f; // of the remaining difference per frame
+constexpr float kMinPitch = 2.0f, kMaxPitch = 178.0f;
+constexpr float kMinDistance = 30.0f, kMaxDistance = 500.0f;
+constexpr float kWheelStep = 25.0f;
+constexpr float kZoomKeyStep = 4.0f;
+constexpr float kWaveEasing = 0.01f;
+} // namespace
+
+struct mainGM_c::DuelKey {
+    int key;
+    void (mainGM_c::*action)();
+};
+
+// In the order they run. Still to come, each in its place: F2 leaves a
+// network duel and E sends the network test code (the network client), F1
+// opens the help pages (the help pages), Escape opens the main menu (the
+// menus).
+const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
+    {DIK_Y, &mainGM_c::PrintPointUnderMouse},
+    {kEveryFrame, &mainGM_c::EaseWaveFactor},
+    {DIK_I, &mainGM_c::TogglePhysics},
+    {DIK_O, &mainGM_c::ToggleDebugPhysics},
+    {kEveryFrame, &mainGM_c::ApplyWaveFactor},
+    {DIK_F, &mainGM_c::ToggleFrameRate},
+    {kEveryFrame, &mainGM_c::ShowFrameRate},
+    {DIK_8, &mainGM_c::PrintLightOn},
+    {DIK_P, &mainGM_c::Pause},
+    {DIK_W, &mainGM_c::ToggleWireframe},
+    {DIK_R, &mainGM_c::ToggleInitMoved},
+    {kEveryFrame, &mainGM_c::CameraControl},
+    {DIK_L, &mainGM_c::ToggleLightFollowsCamera},
+    {kEveryFrame, &mainGM_c::FollowCameraWithLight},
+    {DIK_M, &mainGM_c::PrintServerAddress},
+    {DIK_T, &mainGM_c::ClearConsole},
+    {DIK_I, &mainGM_c::ToggleInfoMode}, // I also toggles the physics above
+};
+
+void mainGM_c::DuelKeys() {
+    for (const DuelKey& row : kDuelKeys)
+        if (row.key == kEveryFrame || KeyPressed(row.key)) (this->*row.action)();
+}
+
+void mainGM_c::PrintPointUnderMouse() {
+    Viewport* view = currentView ? currentView : camera;
+    // Inside a push of its own, so the matrix the frame left stays.
+    glPushMatrix();
+    view->Apply();
+    double x = 0, y = 0, z = 0;
+    UnprojectPixel(Mouse.x, Mouse.y, x, y, z);
+    glPopMatrix();
+    ConsolePrintf("%f %f %f", x, y, z);
+}
+
+void mainGM_c::EaseWaveFactor() {
+    if (waveFactor != waveFactorTarget)
+        waveFactor += (waveFactorTarget > waveFactor ? kWaveEasing : -kWaveEasing) * speedmod();
+    if (std::fabs(waveFactorTarget - waveFactor) < kWaveEasing) waveFactor = waveFactorTarget;
+}
+
+void mainGM_c::TogglePhysics() {
+    physics.enabled = !physics.enabled;
+    ConsolePrintf("Physics : %d\n", physics.enabled ? 1 : 0);
+}
+
+void mainGM_c::ToggleDebugPhysics() {
+    debugPhysics = !debugPhysics;
+    ConsolePrintf("Debug Physics : %d\n", debugPhysics ? 1 : 0);
+}
+
+void mainGM_c::ApplyWaveFactor() {
+    if (sea) sea->SetWaveAmplitude(waveFactor);
+}
+
+void mainGM_c::ToggleFrameRate() {
+    switches.frameRateShown = !switches.frameRateShown;
+    switches.frameRateCount = 0;
+    switches.frameRateSum = 0.0f;
+}
+
+// Fifty frames' times in centiseconds make 50 frames per sum / 100 seconds.
+void mainGM_c::ShowFrameRate() {
+    if (!switches.frameRateShown) return;
+    if (switches.frameRateCount >= 50) {
+        ConsoleClear();
+        ConsolePrintf("%d fps", int(5000.0f / switches.frameRateSum));
+        switches.frameRateCount = 0;
+        switches.frameRateSum = 0.0f;
+    }
+    switches.frameRateSum += float(speedmod());
+    switches.frameRateCount += 1;
+}
+
+void mainGM_c::PrintLightOn() {
+    ConsolePrintf("lighton %d", switches.lightOn ? 1 : 0);
+    switches.lightOn = !switches.lightOn;
+}
+
+void mainGM_c::Pause() {
+    ConsolePrintf("Game paused. Press any key");
+    WaitForKey();
+}
+
+void mainGM_c::ToggleWireframe() {
+    switches.wireframe = !switches.wireframe;
+    glPolygonMode(GL_FRONT, switches.wireframe ? GL_LINE : GL_FILL);
+}
+
+void mainGM_c::ToggleInitMoved() {
+    switches.initMoved = !switches.initMoved;
+    ConsolePrintf("initMoved=%d", switches.initMoved ? 1 : 0);
+}
+
+void mainGM_c::ToggleLightFollowsCamera() {
+    switches.lightFollowsCamera = !switches.lightFollowsCamera;
+}
+
+void mainGM_c::FollowCameraWithLight() {
+    if (!switches.lightFollowsCamera) return;
+    Vector3 eye = {0, 0, 0};
+    (currentView ? currentView : camera)->GetEye(eye);
+    switches.sunPosition[0] = eye.x;
+    switches.sunPosition[1] = eye.y;
+    switches.sunPosition[2] = eye.z;
+    switches.sunPosition[3] = 1.0f;
+}
+
+void mainGM_c::PrintServerAddress() {
+    ConsolePrintString(config.serverAddress);
+}
+
+void mainGM_c::ClearConsole() {
+    ConsoleClear();
+}
+
+void mainGM_c::ToggleInfoMode() {
+    switches.infoMode = !switches.infoMode;
+    ConsolePrintf("%s", switches.infoMode ? "Info mode on\n\n" : "Info mode off\n\n");
+}
+
+void mainGM_c::CameraControl() {
+    const float frame = float(speedmod());
+    const ButtonState& right = Mouse.buttons[kMouseRight];
+    // While the right button is held the pointer is kept at the centre and
+    // each frame's offset from it turns the camera.
+    if (right.pressed) {
+        switches.savedCursorX = Mouse.x;
+        switches.savedCursorY = Mouse.y;
+        WarpCursor(kCentreX, kCentreY - 1);
+        Mouse.x = kCentreX;
+        Mouse.y = kCentreY;
+        Mouse.Hide();
+    }
+    if (right.held) {
+        const int dx = invertMouseX ? kCentreX - Mouse.x : Mouse.x - kCentreX;
+        const int dy = invertMouseY ? kCentreY - Mouse.y : Mouse.y - kCentreY;
+        WarpCursor(kCentreX, kCentreY - 1);
+        Mouse.x = kCentreX;
+        Mouse.y = kCentreY;
+        switches.targetYaw -= dx * frame * kMouseTurn;
+        switches.targetPitch += dy * frame * kMouseTurn;
+        WrapAngleInPlace(&switches.targetYaw);
+        WrapAngleInPlace(&switches.targetPitch);
+        // Not scaled by the frame time.
+        camera->pitch += AngleDiff(switches.targetPitch, camera->pitch) * kCameraEasing;
+        camera->yaw += AngleDiff(switches.targetYaw, camera->yaw) * kCameraEasing;
+        if (camera->pitch > kMaxPitch) camera->pitch = switches.targetPitch = kMaxPitch;
+        if (camera->pitch < kMinPitch) camera->pitch = switches.targetPitch = kMinPitch;
+        WrapAngleInPlace(&camera->pitch);
+        WrapAngleInPlace(&camera->yaw);
+        WrapAngleInPlace(&camera->roll);
+    }
+    if (right.released) {
+        WarpCursor(switches.savedCursorX, 479 - switches.savedCursorY);
+        Mouse.x = switches.savedCursorX;
+        Mouse.y = switches.savedCursorY;
+        Mouse.Show();
+    }
+    float& target = switches.targetDistance;
+    if (Mouse.wheel == 1) {
+        target -= frame * kWheelStep;
+        if (target < kMinDistance) target = kMinDistance;
+    } else if (Mouse.wheel == -1) {
+        target += frame * kWheelStep;
+        if (target > kMaxDistance) target = kMaxDistance;
+    }
+    if (KeyDown(DIK_A)) {
+        camera->distance -= frame * kZoomKeyStep;
+        if (camera->distance < kMinDistance) camera->distance = kMinDistance;
+        target = camera->distance;
+    }
+    if (KeyDown(DIK_Z)) {
+        camera->distance += frame * kZoomKeyStep;
+        if (camera->distance > kMaxDistance) camera->distance = kMaxDistance;
+        target = camera->distance;
+    }
+    camera->distance += (target - camera->distance) * kCameraEasing;
+}

@@ -1,0 +1,103 @@
+// The duel's set-up: what the run loads once, and the start of each duel.
+#include "game/main_gm.h"
+
+#include "math/trig_table.h"
+#include "media/console_text.h"
+#include "media/mouse.h"
+#include "media/screen.h"
+#include "media/texture.h"
+#include "particles/particle_manager.h"
+#include "platform/gl.h"
+#include "players/net_player.h"
+#include "players/user_player.h"
+#include "world/island.h"
+#include "world/island_layout.h"
+#include "world/sea.h"
+#include "world/skybox.h"
+
+void mainGM_c::Enter() {
+    startPositions[0] = kStartPositions[0];
+    startPositions[1] = kStartPositions[1];
+    LoadSounds();
+    // The heads-up display loads its textures here once it exists.
+    sea = new CSea(CSea::kGrid);
+    arena.sea = sea;
+    Mouse.SetCursorTexture("textures//crosshair.bmp");
+    BuildTrigTables();
+
+    if (wizardModel.Load("objects\\wizard.b3d")) wizardModel.ScalePositions(0.05f);
+    for (int i = 0; i < 2; ++i) {
+        wizards[i].actions.model = &wizardModel;
+        wizards[i].Init(i == 0 ? 0 : 2, startPositions[i]);
+        wizards[i].opponent = &wizards[1 - i];
+    }
+    if (treesModel.Load("objects\\trees.b3d")) treesModel.RaiseColours(0.1f);
+    ConsoleClear();
+
+    LoadIsland(land, *sea, skybox);
+
+    players[0] = std::make_unique<UserPlayer>(*camera);
+    // Player 1 is the computer player (skill 1.0) once it exists; until then
+    // wizard 1 stands unsteered.
+    players[0]->wizard = &wizards[0];
+    PlaceObstacles();
+
+    particleManager.texture = LoadTexture("textures//particle32.bmp", GL_LINEAR_MIPMAP_LINEAR,
+                                          GL_LINEAR_MIPMAP_LINEAR, kImageBmp, true, nullptr);
+    particleManager.lights = &lights;
+    // The duel's music loads here once the music exists.
+    config.Read("config.cfg");
+    SetState(1);
+}
+
+void mainGM_c::LoadSounds() {
+    // The eight effects load here once the sound layer exists; until then
+    // every spell's handle is null and nothing sounds.
+}
+
+void mainGM_c::PlaceObstacles() {
+    for (const Vector3& base : kTreeBases) {
+        const float y = base.y + kTreeBodyLift;
+        PhysicsObject* tree = physics.AddObject(base.x, y, base.z, kTreeBodyRadius).Object();
+        if (!tree) continue;
+        tree->MakeChildren(3);
+        for (int i = 0; i < 3; ++i)
+            tree->children[i].SetPositionAndRadius(base.x, y + kTreeChildHeights[i], base.z,
+                                                   kTreeChildRadii[i]);
+        tree->FitToChildren();
+    }
+    for (const ObstacleSphere& rock : kRocks)
+        physics.AddObject(rock.centre.x, rock.centre.y, rock.centre.z, rock.radius);
+}
+
+void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skill) {
+    camera->target.y = 0.0f; // the terrain clearance lifts it again
+    scores[0] = scores[1] = 0;
+    networked = multiplayer;
+    pendingState = 0;
+    ClearEffects();
+    physics.Reset();
+    wizards[0].ResetWithNewBody(startPositions[0]);
+    wizards[1].ResetWithNewBody(startPositions[1]);
+    PlaceObstacles();
+
+    players[0].reset();
+    players[1].reset();
+    localSide = join ? 1 : 0;
+    auto user = std::make_unique<UserPlayer>(*camera);
+    if (multiplayer) {
+        // The network client starts here with the server address (the
+        // configuration's when `internet`, else LAN discovery) once it exists.
+        (void)internet;
+        players[1 - localSide] = std::make_unique<NetPlayer>(peerConnected);
+        ConsolePrintf("%s", join ? "joining game" : "hosting game");
+        wizards[1 - localSide].remoteControlled = true;
+    } else {
+        // The other player is the computer player at `skill` once it exists.
+        (void)skill;
+    }
+    players[localSide] = std::move(user);
+    for (int i = 0; i < 2; ++i)
+        if (players[i]) players[i]->wizard = &wizards[i];
+    arena.LogEvent("start");
+}

@@ -1,0 +1,166 @@
+// The duel: the game's one mode. Two wizards on the island, the players
+// that steer them, the physics, spells and lights between them, the bouts
+// and their scores, and the screens that run inside it (play, intro, help,
+// waiting for a network opponent).
+//
+// Its state by how long it lives:
+// - the run: what Enter loads (models, island, sea, configuration) and the
+//   debug switches; ResetRun puts it back as constructed;
+// - one duel: scores, players, the physics world, spells and particles;
+//   StartDuel empties and refills it;
+// - one bout: the end-of-bout pause; NewBout starts the next.
+#pragma once
+
+#include "game/game_mode.h"
+#include "math/vector.h"
+#include "models/arena.h"
+#include "models/b3d.h"
+#include "models/wizard.h"
+#include "physics/physics_system.h"
+#include "platform/config.h"
+#include "players/vesk_player.h"
+#include "spells/spell_manager.h"
+#include "world/land.h"
+#include "world/light_manager.h"
+#include "world/view_frustum.h"
+
+#include <cstdint>
+#include <memory>
+
+class CSea;
+class OrbitalCamera;
+
+// The duel's debugging switches and the camera control's own state; they
+// keep their values for the whole run.
+struct DuelSwitches {
+    float sunPosition[4] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
+    bool lightFollowsCamera = false;
+    bool wireframe = false;
+    bool frameRateShown = false;
+    int32_t frameRateCount = 0;
+    float frameRateSum = 0.0f;
+    bool lightOn = false;    // key 8's message
+    bool initMoved = true;   // key R's message
+    bool infoMode = false;   // key I's second message
+    float targetYaw = 45.0f; // what the camera eases toward
+    float targetPitch = 45.0f;
+    float targetDistance = 100.0f;
+    int32_t savedCursorX = 320; // where the right button went down
+    int32_t savedCursorY = 240;
+};
+
+class mainGM_c : public gameMode {
+public:
+    // The screens the duel's frame chooses between.
+    enum class DuelScreen { Play, Intro, Help, Waiting };
+
+    mainGM_c();
+    ~mainGM_c();
+    mainGM_c(const mainGM_c&) = delete;
+    mainGM_c& operator=(const mainGM_c&) = delete;
+
+    void Update() override;
+    void Render() override;
+    // Loads the island, the wizards and everything else of the run, makes a
+    // single-player set of players and starts the intro.
+    void Enter() override;
+    void Leave() override;
+
+    // A new duel, from the menus: against the computer at `skill`, or a
+    // network duel as host (side 0) or joiner (side 1).
+    void StartDuel(bool multiplayer, bool internet, bool join, double skill);
+    // 0 play, 1 intro.
+    void SetState(int32_t s);
+    // Spells warn the computer player through this.
+    void ReportHazard(int type, const Vector3& position);
+    // The next bout: effects cleared, the survivor healed, the dead back at
+    // their start points.
+    void NewBout();
+    void LoadSounds();
+    // The trees' and rocks' bodies.
+    void PlaceObstacles();
+    // Which screen runs this frame.
+    DuelScreen Screen() const;
+
+    // First in shutdown, while the GL context, the lights and the particle
+    // systems still exist: the spells and their effects go.
+    void Shutdown();
+    // Back to the state of construction, for a new run in the same process.
+    void ResetRun();
+
+    B3D wizardModel;
+    Wizard wizards[2];
+    std::unique_ptr<VeskPlayer> players[2]; // player i steers wizard i
+    B3D treesModel;
+    PhysicsSystem physics;
+    // The eight sound handles come with the sound layer.
+    LightManager lights;
+    Config config;
+    bool networked = false;
+    bool helpMode = false;
+    bool invertMouseX = false, invertMouseY = false;
+    int32_t scores[2] = {0, 0};
+    float waveFactor = 1.0f;
+    float waveFactorTarget = 1.0f; // the tornado raises it
+    SpellManager spells;
+    CLand land;
+    CSea* sea = nullptr; // made by Enter
+    ViewFrustum frustum;
+    OrbitalCamera* camera;
+    bool debugPhysics = false;
+    int32_t localSide = 0;
+    Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
+    int32_t state = 0;
+    int32_t pendingState = 0;
+    double boutTimer = 0.0;
+    bool boutEnding = false;
+    double consoleTimer = 0.0;
+    int32_t lastConsoleLength = 0;
+
+    // The network client's connected flag, read by the network player; it
+    // stays false until the network client exists, so a network duel waits.
+    bool peerConnected = false;
+    DuelSwitches switches;
+    // What wizards, spells and players see of the duel.
+    Arena arena;
+
+private:
+    struct DuelKey;
+    static const DuelKey kDuelKeys[];
+
+    void ConnectArena();
+    void UpdatePlay();
+    void UpdateIntro();
+    void UpdateHelp();
+    void UpdateWaiting();
+    void ClearConsoleWhenIdle();
+    void KeepCameraAboveGround();
+    void EndBoutWhenAWizardDies();
+    // Spells and particle systems go, and the flames that were among them.
+    void ClearEffects();
+
+    void DuelKeys();
+    void CameraControl();
+    void PrintPointUnderMouse();
+    void EaseWaveFactor();
+    void TogglePhysics();
+    void ToggleDebugPhysics();
+    void ApplyWaveFactor();
+    void ToggleFrameRate();
+    void ShowFrameRate();
+    void PrintLightOn();
+    void Pause();
+    void ToggleWireframe();
+    void ToggleInitMoved();
+    void ToggleLightFollowsCamera();
+    void FollowCameraWithLight();
+    void PrintServerAddress();
+    void ClearConsole();
+    void ToggleInfoMode();
+};
+
+// The one duel of the run; GameInit makes it the pending mode.
+extern mainGM_c duelMode;
+
+// Where the duel's events go, one line each (the harness's match log).
+void SetMatchLog(MatchLogSink sink);

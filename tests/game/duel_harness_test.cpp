@@ -1,0 +1,186 @@
+// The duel as the harness runs it: started as the menus start a
+// single-player duel, seen in its pictures, and followed in its match log.
+#include "support/harness_run.h"
+#include "support/png_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PixelTest = std::function<bool(const uint8_t*)>;
+
+// Pixels in [x0, x1] x [y0, y1] (y from the bottom) that pass the test.
+int Count(const RgbaPicture& picture, int x0, int y0, int x1, int y1, const PixelTest& test) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += test(picture.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool RedRobe(const uint8_t* p) {
+    return p[0] > 90 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+}
+
+bool Flame(const uint8_t* p) {
+    return p[0] > 220 && p[1] > 150 && p[2] < 110;
+}
+
+RgbaPicture Shot(const std::string& path) {
+    RgbaPicture picture;
+    EXPECT_TRUE(ReadPng(path, picture)) << path;
+    return picture;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The user's wizard, standing where the default camera looks at it from
+// 100 units: just below the middle of the picture.
+constexpr int kWizardBox[4] = {300, 190, 340, 240};
+
+} // namespace
+
+TEST(DuelHarness, TheDefaultCameraLooksAtTheUsersWizardStandingOnTheIsland) {
+    const std::string shot = ScratchPath("duel.png");
+    ASSERT_EQ(RunHarness("--start single --frames 151 --shot 150:" + shot), 0);
+    const RgbaPicture picture = Shot(shot);
+    const auto [x0, y0, x1, y1] = kWizardBox;
+    EXPECT_GT(Count(picture, x0, y0, x1, y1, RedRobe), 60);
+    // Below the wizard the island, green.
+    const uint8_t* ground = picture.At(320, 120);
+    EXPECT_GT(ground[1], ground[2]);
+}
+
+TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
+    // Right-drag: 23 frames of ten pixels left of the centre turn the camera
+    // 90 degrees, the first six lower it; then the wheel backs it off.
+    std::string events = "--event '150 down right'";
+    for (int f = 151; f <= 173; ++f)
+        events +=
+            " --event '" + std::to_string(f) + (f <= 156 ? " move 330 249'" : " move 330 239'");
+    events += " --event '175 up right'";
+    for (int f = 176; f <= 178; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
+    const std::string shot = ScratchPath("both.png");
+    ASSERT_EQ(RunHarness("--start single --frames 220 " + events + " --shot 219:" + shot), 0);
+    const RgbaPicture picture = Shot(shot);
+    // The user's wizard near the middle, the other far beyond it, blue.
+    EXPECT_GT(Count(picture, 290, 180, 350, 260, RedRobe), 10);
+    EXPECT_GT(Count(picture, 200, 260, 440, 340,
+                    [](const uint8_t* p) { return p[2] > 70 && p[2] > p[0] + 50 && p[1] < 70; }),
+              3);
+}
+
+TEST(DuelHarness, TheCameraFollowsTheWalkingWizard) {
+    const std::string before = ScratchPath("walk-0.png");
+    const std::string after = ScratchPath("walk-100.png");
+    ASSERT_EQ(RunHarness("--start single --frames 251 --event '150 keydown 200' "
+                         "--event '250 keyup 200' --shot 150:" +
+                         before + " --shot 250:" + after),
+              0);
+    const RgbaPicture first = Shot(before), last = Shot(after);
+    const auto [x0, y0, x1, y1] = kWizardBox;
+    EXPECT_GT(Count(first, x0, y0, x1, y1, RedRobe), 60);
+    EXPECT_GT(Count(last, x0, y0, x1, y1, RedRobe), 60);
+    // The island moved under it.
+    int changed = 0;
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4) {
+            const uint8_t* a = first.At(x, y);
+            const uint8_t* b = last.At(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+        }
+    EXPECT_GT(changed, 160 * 120 / 10);
+}
+
+TEST(DuelHarness, ABurningWizardShowsItsFlames) {
+    const std::string cold = ScratchPath("cold.png");
+    const std::string burning = ScratchPath("burning.png");
+    ASSERT_EQ(
+        RunHarness("--mode duel-burning --frames 76 --shot 55:" + cold + " --shot 75:" + burning),
+        0);
+    const int before = Count(Shot(cold), 260, 40, 400, 220, Flame);
+    const int after = Count(Shot(burning), 260, 40, 400, 220, Flame);
+    EXPECT_GT(after, before + 30) << before;
+}
+
+TEST(DuelHarness, KeyOShowsThePhysicsSpheres) {
+    const std::string plain = ScratchPath("plain.png");
+    const std::string spheres = ScratchPath("spheres.png");
+    ASSERT_EQ(RunHarness("--start single --frames 161 --shot 160:" + plain), 0);
+    ASSERT_EQ(RunHarness("--start single --frames 161 --event '150 keydown 24' "
+                         "--event '151 keyup 24' --shot 160:" +
+                         spheres),
+              0);
+    const RgbaPicture a = Shot(plain), b = Shot(spheres);
+    // The wizard's three spheres cover its robe.
+    const auto [x0, y0, x1, y1] = kWizardBox;
+    EXPECT_GT(Count(a, x0, y0, x1, y1, RedRobe), 60);
+    EXPECT_LT(Count(b, x0, y0, x1, y1, RedRobe), 20);
+}
+
+TEST(DuelHarness, TheMatchLogTellsTheSameMatchTheSameWay) {
+    // The user walks into the sea, drowns slowly in it, the other side
+    // scores, and after the pause the wizard is back and walks in again.
+    const std::string script = "--start single --frames 1300 --event '0 resize 64 48' "
+                               "--event '150 keydown 200' --match-log ";
+    const std::string first = ScratchPath("first.log");
+    const std::string second = ScratchPath("second.log");
+    ASSERT_EQ(RunHarness(script + first), 0);
+    ASSERT_EQ(RunHarness(script + second), 0);
+    const std::string log = ReadText(first);
+    EXPECT_EQ(log, ReadText(second));
+    EXPECT_EQ(log.rfind("0 start\n", 0), 0u);
+    const size_t death = log.find(" death 0 0\n");
+    ASSERT_NE(death, std::string::npos);
+    EXPECT_NE(log.find(" hit 0 0.9970\n"), std::string::npos);
+    EXPECT_NE(log.find(" hit 0 -"), std::string::npos); // the last hit takes it below 0
+    EXPECT_NE(log.find(" bout 0 1\n", death), std::string::npos);
+}
+
+TEST(DuelHarness, TenThousandFramesOfWalkingAndTurningEndNormally) {
+    // The picture drawn small: the frames cost mostly drawing.
+    std::string events = "--event '0 resize 64 48'";
+    const int walkKeys[] = {200, 203, 208, 205};
+    for (int f = 200, k = 0; f < 9800; f += 400, ++k) {
+        const std::string key = std::to_string(walkKeys[k % 4]);
+        events += " --event '" + std::to_string(f) + " keydown " + key + "'";
+        events += " --event '" + std::to_string(f + 300) + " keyup " + key + "'";
+        events += " --event '" + std::to_string(f + 20) + " down right'";
+        for (int m = 1; m <= 10; ++m)
+            events += " --event '" + std::to_string(f + 20 + m) + " move " +
+                      std::to_string(320 + (k % 2 ? 15 : -15)) + " " + std::to_string(239 + k % 3) +
+                      "'";
+        events += " --event '" + std::to_string(f + 31) + " up right'";
+        events += " --event '" + std::to_string(f + 50) + " wheel " + (k % 2 ? "1" : "-1") + "'";
+    }
+    const std::string log = ScratchPath("long.log");
+    ASSERT_EQ(RunHarness("--start single --frames 10000 " + events + " --match-log " + log), 0);
+    std::ifstream in(log);
+    std::string line;
+    int lines = 0, lastFrame = -1;
+    const std::set<std::string> words = {"start", "cast", "hit", "death", "bout"};
+    while (std::getline(in, line)) {
+        int frame = -1;
+        char word[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s", &frame, word), 2) << line;
+        EXPECT_GE(frame, lastFrame) << line;
+        EXPECT_LT(frame, 10000) << line;
+        EXPECT_TRUE(words.count(word)) << line;
+        lastFrame = frame;
+        ++lines;
+    }
+    EXPECT_GE(lines, 1);
+}

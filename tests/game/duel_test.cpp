@@ -1,0 +1,361 @@
+// The duel itself, entered as the first frame enters it, with the game's
+// data: its set-up, its starts, its bouts, its camera control and keys, and
+// a frame that allocates nothing.
+#include "game/main_gm.h"
+
+#include "frontend/menu.h"
+#include "math/frame_time.h"
+#include "media/console_text.h"
+#include "media/keyboard.h"
+#include "media/mouse.h"
+#include "media/screen.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/gl.h"
+#include "platform/harness.h"
+#include "players/net_player.h"
+#include "support/allocation_counter.h"
+#include "support/gl_context.h"
+#include "world/island_layout.h"
+#include "world/sea.h"
+#include "world/skybox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DuelTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        SetDataFolder(VESK_DATA_DIR);
+        ASSERT_TRUE(EnterDataFolder());
+        UseScriptedEvents();
+        ASSERT_TRUE(InitDirectInput());
+        ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
+        SetSpeedmod(1.0);
+        LoadGameSkybox();
+        // As the first frame enters it.
+        SetPendingMode(&duelMode);
+        SwitchPendingMode();
+    }
+    void TearDown() override {
+        duelMode.Shutdown();
+        GLTest::TearDown();
+    }
+
+    // A single-player duel in play, its wizards on the ground.
+    void StartSingle() {
+        duelMode.StartDuel(false, false, false, 1.0);
+        duelMode.SetState(duelMode.pendingState);
+        for (int i = 0; i < 150; ++i) Frame();
+    }
+    // One frame's keyboard and the duel's update, then the frame's end for
+    // the mouse's one-frame flags.
+    void Frame() {
+        Event event;
+        while (TakeEvent(event)) {
+        }
+        ReadKeyboard();
+        GameUpdate();
+        Mouse.buttons[kMouseRight].pressed = 0;
+        Mouse.buttons[kMouseRight].released = 0;
+        Mouse.wheel = 0;
+    }
+    void Key(int code, bool down) {
+        ASSERT_TRUE(
+            ScheduleEvent(0, {down ? EventKind::KeyDown : EventKind::KeyUp, 0, code, 0, 0}));
+    }
+    void Tap(int code) {
+        Key(code, true);
+        Frame();
+        Key(code, false);
+        Frame();
+    }
+    std::string Console() const { return std::string(ConsoleText(), ConsoleLength()); }
+    void DrawView() {
+        currentView = &screen.camera;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        screen.camera.Apply();
+        duelMode.Render();
+    }
+};
+
+} // namespace
+
+TEST_F(DuelTest, EnterLeavesTheIntroOnALiveIslandWithTheUserOnSideZero) {
+    EXPECT_EQ(duelMode.state, 1);
+    EXPECT_EQ(duelMode.scores[0], 0);
+    EXPECT_EQ(duelMode.scores[1], 0);
+    ASSERT_NE(duelMode.players[0], nullptr);
+    EXPECT_EQ(duelMode.players[0]->kind(), VeskPlayer::kUser);
+    EXPECT_EQ(duelMode.players[0]->wizard, &duelMode.wizards[0]);
+    EXPECT_EQ(duelMode.wizards[0].opponent, &duelMode.wizards[1]);
+    EXPECT_EQ(duelMode.wizards[1].opponent, &duelMode.wizards[0]);
+    EXPECT_EQ(duelMode.wizards[1].textureSwap, 2);
+    EXPECT_NE(duelMode.wizards[0].castPoint, nullptr);
+    EXPECT_EQ(duelMode.physics.count, 12);
+    EXPECT_TRUE(duelMode.land.heightmap.IsBuilt());
+    ASSERT_NE(duelMode.sea, nullptr);
+    EXPECT_EQ(duelMode.arena.sea, duelMode.sea);
+    EXPECT_EQ(duelMode.startPositions[1].x, -100.0f);
+    EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Intro);
+    // In the intro the wizards neither move nor fall.
+    const float y = duelMode.wizards[0].Body()->position.y;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(duelMode.wizards[0].Body()->position.y, y);
+}
+
+TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
+    struct Case {
+        bool multiplayer, join;
+        int userSide;
+        bool remote[2];
+    };
+    const Case cases[] = {
+        {false, false, 0, {false, false}},
+        {true, false, 0, {false, true}},
+        {true, true, 1, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.join);
+        duelMode.scores[1] = 3;
+        duelMode.StartDuel(c.multiplayer, false, c.join, 1.0);
+        EXPECT_EQ(duelMode.physics.count, 12); // 2 wizards, 7 trees, 3 rocks
+        EXPECT_EQ(duelMode.scores[1], 0);
+        EXPECT_EQ(duelMode.pendingState, 0);
+        EXPECT_EQ(duelMode.localSide, c.userSide);
+        EXPECT_EQ(duelMode.networked, c.multiplayer);
+        ASSERT_NE(duelMode.players[c.userSide], nullptr);
+        EXPECT_EQ(duelMode.players[c.userSide]->kind(), VeskPlayer::kUser);
+        if (c.multiplayer) {
+            ASSERT_NE(duelMode.players[1 - c.userSide], nullptr);
+            EXPECT_EQ(duelMode.players[1 - c.userSide]->kind(), VeskPlayer::kNetwork);
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(duelMode.wizards[i].remoteControlled, c.remote[i]) << i;
+            if (duelMode.players[i]) {
+                EXPECT_EQ(duelMode.players[i]->wizard, &duelMode.wizards[i]);
+            }
+            EXPECT_EQ(duelMode.wizards[i].Body()->position.z, kStartPositions[i].z + 0.0f);
+        }
+    }
+    EXPECT_NE(Console().find("joining game"), std::string::npos);
+}
+
+TEST_F(DuelTest, ANetworkDuelWaitsForItsPeerWithThePlayersAndWizardsStill) {
+    duelMode.StartDuel(true, false, false, 1.0);
+    duelMode.SetState(duelMode.pendingState);
+    EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Waiting);
+    const float y = duelMode.wizards[0].Body()->position.y;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(duelMode.wizards[0].Body()->position.y, y);
+    // Once connected the duel plays.
+    duelMode.peerConnected = true;
+    EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Play);
+    Frame();
+    EXPECT_LT(duelMode.wizards[0].Body()->position.y, y);
+}
+
+TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {
+    StartSingle();
+    duelMode.wizards[0].Die(false);
+    duelMode.wizards[1].Die(true);
+    Frame();
+    EXPECT_EQ(duelMode.scores[0], 1);
+    EXPECT_EQ(duelMode.scores[1], 1);
+    EXPECT_TRUE(duelMode.boutEnding);
+    EXPECT_EQ(duelMode.sea->targetLevel, kSeaLevel);
+    // The pause: five seconds at any frame rate.
+    SetSpeedmod(2.0);
+    for (int i = 0; i < 250; ++i) Frame();
+    EXPECT_TRUE(duelMode.boutEnding);
+    Frame();
+    EXPECT_FALSE(duelMode.boutEnding);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(duelMode.wizards[i].alive) << i;
+        EXPECT_EQ(duelMode.wizards[i].health, 1.0f);
+    }
+    EXPECT_EQ(duelMode.scores[0], 1); // the scores stay
+}
+
+TEST_F(DuelTest, TheSurvivorIsHealedByAThirdAndTheDeadComeBackAtTheirStart) {
+    for (float health : {0.5f, 0.9f}) {
+        SCOPED_TRACE(health);
+        StartSingle();
+        Wizard& survivor = duelMode.wizards[0];
+        Wizard& dead = duelMode.wizards[1];
+        survivor.health = health;
+        // Still burning when the bout ends: its flames go with the particles.
+        survivor.StartBurning();
+        dead.Die(false);
+        Frame();
+        EXPECT_EQ(duelMode.scores[0], 1);
+        // A new duel in the pause keeps the pause running.
+        duelMode.StartDuel(false, false, false, 1.0);
+        EXPECT_TRUE(duelMode.boutEnding);
+        survivor.health = health;
+        dead.Die(false);
+        survivor.StartBurning();
+        for (int i = 0; i < 501 && duelMode.boutEnding; ++i) Frame();
+        EXPECT_FALSE(duelMode.boutEnding);
+        EXPECT_FLOAT_EQ(survivor.health, health + 0.3333f > 1.0f ? 1.0f : health + 0.3333f);
+        EXPECT_FALSE(survivor.burning);
+        EXPECT_TRUE(dead.alive);
+        EXPECT_EQ(dead.Body()->position.x, kStartPositions[1].x);
+        for (int i = 0; i < 20; ++i) Frame();
+        EXPECT_FALSE(survivor.burning);
+    }
+}
+
+TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
+    StartSingle();
+    OrbitalCamera& camera = screen.camera;
+    ASSERT_EQ(camera.yaw, 45.0f);
+    Mouse.x = 100;
+    Mouse.y = 200;
+    // Ten pixels right of the centre with the right button held: the target
+    // yaw drops 4 degrees a frame and the yaw follows 30 % of the rest.
+    Mouse.buttons[kMouseRight] = {1, 1, 0};
+    Frame();
+    float expected = 45.0f;
+    for (int frame = 1; frame <= 3; ++frame) {
+        Mouse.x = 330;
+        Mouse.y = 240;
+        Frame();
+        expected += (45.0f - 4.0f * frame - expected) * 0.3f;
+        EXPECT_NEAR(camera.yaw, expected, 1e-4) << frame;
+        EXPECT_EQ(Mouse.x, 320); // back at the centre for the next frame
+    }
+    struct Case {
+        int mouseY;            // -1: none
+        int wheel;             // each frame
+        int key;               // held, 0 none
+        float pitch, distance; // where it ends
+    };
+    const Case cases[] = {
+        {479, 0, 0, 178.0f, -1}, {0, 0, 0, 2.0f, -1},        {-1, -1, 0, -1, 500.0f},
+        {-1, 1, 0, -1, 30.0f},   {-1, 0, DIK_Z, -1, 500.0f}, {-1, 0, DIK_A, -1, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouseY);
+        if (c.key) Key(c.key, true);
+        for (int i = 0; i < 300; ++i) {
+            if (c.mouseY >= 0) Mouse.y = c.mouseY;
+            Mouse.wheel = c.wheel;
+            Frame();
+            ASSERT_GE(camera.pitch, 2.0f);
+            ASSERT_LE(camera.pitch, 178.0f);
+            ASSERT_GE(camera.distance, 30.0f - 1e-3f);
+            ASSERT_LE(camera.distance, 500.0f + 1e-3f);
+        }
+        if (c.key) Key(c.key, false);
+        if (c.pitch >= 0) {
+            EXPECT_FLOAT_EQ(camera.pitch, c.pitch);
+        }
+        if (c.distance >= 0) {
+            EXPECT_NEAR(camera.distance, c.distance, 1e-3);
+        }
+    }
+    // Letting go puts the pointer back where the button went down.
+    Mouse.buttons[kMouseRight] = {0, 0, 1};
+    Frame();
+    EXPECT_EQ(Mouse.x, 100);
+    EXPECT_EQ(Mouse.y, 200);
+}
+
+TEST_F(DuelTest, TheFrameRateDisplayCountsFiftyFrames) {
+    StartSingle();
+    Tap(DIK_F);
+    for (int i = 0; i < 50; ++i) Frame();
+    EXPECT_EQ(Console(), "100 fps");
+}
+
+TEST_F(DuelTest, KeyIFlipsThePhysicsAndTheInfoModeInOneFrame) {
+    StartSingle();
+    ConsoleClear();
+    Tap(DIK_I);
+    EXPECT_FALSE(duelMode.physics.enabled);
+    EXPECT_EQ(Console(), "Physics : 0\nInfo mode on\n\n");
+    Tap(DIK_O);
+    EXPECT_TRUE(duelMode.debugPhysics);
+    ConsoleClear();
+    Tap(DIK_8);
+    Tap(DIK_8);
+    Tap(DIK_R);
+    EXPECT_EQ(Console(), "lighton 0lighton 1initMoved=0");
+}
+
+TEST_F(DuelTest, TheConsoleEmptiesTenSecondsAfterItLastChanged) {
+    StartSingle();
+    ConsolePrintf("hello");
+    Frame();
+    for (int i = 0; i < 999; ++i) Frame();
+    EXPECT_EQ(Console(), "hello");
+    Frame();
+    EXPECT_EQ(Console(), "");
+}
+
+TEST_F(DuelTest, AnOpenMenuStopsTheBoutTimerAndThePhysics) {
+    StartSingle();
+    duelMode.wizards[1].Die(false);
+    Frame();
+    ASSERT_TRUE(duelMode.boutEnding);
+    const double timer = duelMode.boutTimer;
+    PhysicsObject& body = *duelMode.wizards[0].Body();
+    body.velocity = {1.0f, 0, 0};
+    const float x = body.position.x;
+    miMenu_c menu;
+    currentMenu = &menu;
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(duelMode.boutTimer, timer);
+    EXPECT_EQ(body.position.x, x);
+    currentMenu = nullptr;
+    Frame();
+    EXPECT_LT(duelMode.boutTimer, timer);
+    EXPECT_GT(body.position.x, x);
+}
+
+TEST_F(DuelTest, TheCameraStaysTenUnitsAboveTheGroundUnderIt) {
+    StartSingle();
+    OrbitalCamera& camera = screen.camera;
+    camera.pitch = 2.0f;
+    camera.distance = 200.0f;
+    Frame();
+    Frame();
+    Vector3 eye;
+    camera.GetEye(eye);
+    EXPECT_GE(eye.y, duelMode.land.heightmap.GetHeight(eye.x, eye.z) + 10.0f - 1e-3f);
+}
+
+TEST_F(DuelTest, AWalkingDuelFrameAllocatesNothing) {
+    StartSingle();
+    Key(DIK_UP, true);
+    Key(DIK_LEFT, true);
+    for (int i = 0; i < 20; ++i) Frame();
+    Tap(DIK_O); // the physics spheres drawn too
+    Mouse.buttons[kMouseRight] = {1, 1, 0};
+    // The driver builds its state for what the frames draw first.
+    for (int i = 0; i < 30; ++i) DrawView();
+    long updates = 0, renders = 0;
+    for (int i = 0; i < 300; ++i) {
+        Mouse.x = 320 + i % 7;
+        Mouse.y = 240 - i % 5;
+        Mouse.wheel = i % 50 == 0 ? 1 : 0;
+        {
+            AllocationCount count;
+            Frame();
+            updates += count.Count();
+        }
+        AllocationCount count;
+        DrawView();
+        renders += count.Count();
+    }
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(duelMode.wizards[0].actions.current, Wizard::kWalk);
+}
