@@ -59,11 +59,11 @@ void mainGM_c::UpdatePlay() {
 }
 
 void mainGM_c::UpdateIntro() {
-    // The intro's Update, once the intro exists.
+    intro.Update();
 }
 
 void mainGM_c::UpdateHelp() {
-    // The help pages' HandleInput, once they exist.
+    help.HandleInput();
 }
 
 void mainGM_c::UpdateWaiting() {
@@ -108,13 +108,15 @@ void mainGM_c::Render() {
     if (sea) sea->Render();
     glPopMatrix();
     spells.Render();
+    Viewport* view = currentView ? currentView : camera;
     Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
-    currentView->GetEye(eye);
-    currentView->GetViewDirection(direction);
-    // Here the heads-up display (play) or the intro's pictures (intro) are
-    // drawn once they exist.
+    view->GetEye(eye);
+    view->GetViewDirection(direction);
+    // In play the heads-up display is drawn here once it exists.
+    if (state == 1) intro.Render();
     particleManager.Render(eye, direction);
     if (pendingState != state) SetState(pendingState);
-    // Then the help pages when helpMode is set, and the waiting screen in
-    // a network duel that is not connected while no menu is open.
+    if (helpMode) help.Draw();
+    // Then the waiting screen, once it exists, in a network duel that is not
+    // connected while no menu is open.
 }

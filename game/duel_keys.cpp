@@ -2,6 +2,7 @@
 // with the mouse, the wheel and two keys.
 #include "game/main_gm.h"
 
+#include "game/game_menus.h"
 #include "math/angles.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
@@ -35,11 +36,10 @@ struct mainGM_c::DuelKey {
     void (mainGM_c::*action)();
 };
 
-// In the order they run. Still to come, each in its place: F2 leaves a
-// network duel and E sends the network test code (the network client), F1
-// opens the help pages (the help pages), Escape opens the main menu (the
-// menus).
+// In the order they run. Still to come with the network client, each in its
+// place: F2 leaves a network duel and E sends the network test code.
 const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
+    {DIK_F1, &mainGM_c::ShowHelp},
     {DIK_Y, &mainGM_c::PrintPointUnderMouse},
     {kEveryFrame, &mainGM_c::EaseWaveFactor},
     {DIK_I, &mainGM_c::TogglePhysics},
@@ -52,6 +52,7 @@ const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
     {DIK_W, &mainGM_c::ToggleWireframe},
     {DIK_R, &mainGM_c::ToggleInitMoved},
     {kEveryFrame, &mainGM_c::CameraControl},
+    {DIK_ESCAPE, &mainGM_c::OpenMainMenu},
     {DIK_L, &mainGM_c::ToggleLightFollowsCamera},
     {kEveryFrame, &mainGM_c::FollowCameraWithLight},
     {DIK_M, &mainGM_c::PrintServerAddress},
@@ -62,6 +63,15 @@ const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
 void mainGM_c::DuelKeys() {
     for (const DuelKey& row : kDuelKeys)
         if (row.key == kEveryFrame || KeyPressed(row.key)) (this->*row.action)();
+}
+
+void mainGM_c::ShowHelp() {
+    helpMode = true;
+}
+
+// The duel stands still while a menu is open.
+void mainGM_c::OpenMainMenu() {
+    mainMenu.Open();
 }
 
 void mainGM_c::PrintPointUnderMouse() {

@@ -5,6 +5,7 @@
 #include "media/console_text.h"
 #include "media/mouse.h"
 #include "media/screen.h"
+#include "media/sound.h"
 #include "media/texture.h"
 #include "particles/particle_manager.h"
 #include "platform/gl.h"
@@ -45,14 +46,21 @@ void mainGM_c::Enter() {
     particleManager.texture = LoadTexture("textures//particle32.bmp", GL_LINEAR_MIPMAP_LINEAR,
                                           GL_LINEAR_MIPMAP_LINEAR, kImageBmp, true, nullptr);
     particleManager.lights = &lights;
-    // The duel's music loads here once the music exists.
+    music.Load("music\\wizard3.mid");
     config.Read("config.cfg");
     SetState(1);
 }
 
 void mainGM_c::LoadSounds() {
-    // The eight effects load here once the sound layer exists; until then
-    // every spell's handle is null and nothing sounds.
+    sounds.thunder = LoadSound("sounds\\thunder.wav", 2);
+    sounds.ocean = LoadSound("sounds\\oceano.wav", 2);
+    sounds.rainLoop = LoadSound("sounds\\rainLoop.wav", 2);
+    sounds.windLoop = LoadSound("sounds\\windLoop.wav", 2);
+    sounds.whoosh = LoadSound("sounds\\whoosh.wav", 2);
+    sounds.whoosh.SetVolume(0.9f);
+    sounds.explosion = LoadSound("sounds\\explosion.wav", 2);
+    sounds.waterBubbles = LoadSound("sounds\\waterbubs.wav", 2);
+    sounds.slide = LoadSound("sounds\\slide.wav", 2);
 }
 
 void mainGM_c::PlaceObstacles() {

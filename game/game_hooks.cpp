@@ -1,5 +1,6 @@
 #include "game/game_hooks.h"
 
+#include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
 #include "media/texture_targets.h"
@@ -32,6 +33,7 @@ void GameInit() {
     // 2D target on, as every drawing after it expects.
     SwitchTextureTarget(GL_TEXTURE_2D);
     ShowSystemCursor(false);
+    SetMenuActions(DuelMenuActions());
     SetPendingMode(startupMode ? startupMode : &duelMode);
 }
 

@@ -1,6 +1,7 @@
 // The duel's members, its arena, its screens and the resets of its run.
 #include "game/main_gm.h"
 
+#include "game/game_menus.h"
 #include "media/mouse.h"
 #include "media/screen.h"
 #include "particles/particle_manager.h"
@@ -8,9 +9,24 @@
 #include "spells/spell_table.h"
 #include "world/sea.h"
 
+namespace {
+
+// The intro and the help pages hand back to the duel here: out of the intro
+// the main menu opens.
+void IntroEnded() {
+    mainMenu.Open();
+}
+
+void HelpLeft() {
+    if (duelMode.state == 1) mainMenu.Open();
+}
+
+} // namespace
+
 mainGM_c duelMode;
 
-mainGM_c::mainGM_c() : camera(&screen.camera) {
+mainGM_c::mainGM_c()
+    : help(&helpMode, HelpLeft), camera(&screen.camera), intro(camera, &music, IntroEnded) {
     ConnectArena();
 }
 
@@ -23,6 +39,7 @@ void mainGM_c::ConnectArena() {
     arena.sea = sea;
     arena.physics = &physics;
     arena.lights = &lights;
+    arena.sounds = &sounds;
     arena.wizards[0] = &wizards[0];
     arena.wizards[1] = &wizards[1];
     arena.waveFactorTarget = &waveFactorTarget;
@@ -39,10 +56,25 @@ void SetMatchLog(MatchLogSink sink) {
     duelMode.arena.matchLog = sink;
 }
 
+MenuActions DuelMenuActions() {
+    MenuActions actions;
+    actions.startDuel = [](bool multiplayer, bool internet, bool join, double skill) {
+        duelMode.StartDuel(multiplayer, internet, join, skill);
+    };
+    actions.setState = [](int32_t s) { duelMode.SetState(s); };
+    actions.showHelp = [] { duelMode.helpMode = true; };
+    actions.invertMouseX = [](bool on) { duelMode.invertMouseX = on; };
+    actions.invertMouseY = [](bool on) { duelMode.invertMouseY = on; };
+    actions.playTestEffect = [] { duelMode.sounds.slide.Play(); };
+    // Whether a peer is connected, and leaving it, come with the network
+    // client; until then there is none.
+    return actions;
+}
+
 void mainGM_c::SetState(int32_t s) {
     pendingState = s;
     if (s == 0) Mouse.Show();
-    // For 1 the intro starts here, once the intro exists.
+    if (s == 1) intro.Start();
     state = s;
 }
 
@@ -78,6 +110,11 @@ void mainGM_c::ResetRun() {
     delete sea;
     sea = nullptr;
     for (Wizard& wizard : wizards) wizard = Wizard();
+    // The sound table, the songs and the textures these held are gone.
+    sounds = DuelSounds();
+    music = Tune();
+    intro = Intro(camera, &music, IntroEnded);
+    help = HelpMenu(&helpMode, HelpLeft);
     lights = LightManager();
     config = Config();
     networked = false;

@@ -11,8 +11,12 @@
 // - one bout: the end-of-bout pause; NewBout starts the next.
 #pragma once
 
+#include "frontend/help_menu.h"
+#include "frontend/intro.h"
+#include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "math/vector.h"
+#include "media/music.h"
 #include "models/arena.h"
 #include "models/b3d.h"
 #include "models/wizard.h"
@@ -93,10 +97,11 @@ public:
     std::unique_ptr<VeskPlayer> players[2]; // player i steers wizard i
     B3D treesModel;
     PhysicsSystem physics;
-    // The eight sound handles come with the sound layer.
+    DuelSounds sounds;
     LightManager lights;
     Config config;
     bool networked = false;
+    HelpMenu help;
     bool helpMode = false;
     bool invertMouseX = false, invertMouseY = false;
     int32_t scores[2] = {0, 0};
@@ -108,8 +113,11 @@ public:
     ViewFrustum frustum;
     OrbitalCamera* camera;
     bool debugPhysics = false;
+    // The heads-up display comes here with the display itself.
+    Tune music;
     int32_t localSide = 0;
     Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
+    Intro intro;
     int32_t state = 0;
     int32_t pendingState = 0;
     double boutTimer = 0.0;
@@ -141,6 +149,8 @@ private:
 
     void DuelKeys();
     void CameraControl();
+    void ShowHelp();
+    void OpenMainMenu();
     void PrintPointUnderMouse();
     void EaseWaveFactor();
     void TogglePhysics();
@@ -164,3 +174,5 @@ extern mainGM_c duelMode;
 
 // Where the duel's events go, one line each (the harness's match log).
 void SetMatchLog(MatchLogSink sink);
+// What the game's menus do to the duel.
+MenuActions DuelMenuActions();

@@ -51,11 +51,15 @@ std::string ReadText(const std::string& path) {
 // 100 units: just below the middle of the picture.
 constexpr int kWizardBox[4] = {300, 190, 340, 240};
 
+// The duel starts with the camera where the intro left it; holding the right
+// button without moving eases it to the camera control's default aim.
+const std::string kDefaultCamera = " --event '100 down right' --event '130 up right' ";
+
 } // namespace
 
 TEST(DuelHarness, TheDefaultCameraLooksAtTheUsersWizardStandingOnTheIsland) {
     const std::string shot = ScratchPath("duel.png");
-    ASSERT_EQ(RunHarness("--start single --frames 151 --shot 150:" + shot), 0);
+    ASSERT_EQ(RunHarness("--start single --frames 151" + kDefaultCamera + "--shot 150:" + shot), 0);
     const RgbaPicture picture = Shot(shot);
     const auto [x0, y0, x1, y1] = kWizardBox;
     EXPECT_GT(Count(picture, x0, y0, x1, y1, RedRobe), 60);
@@ -74,7 +78,9 @@ TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
     events += " --event '175 up right'";
     for (int f = 176; f <= 178; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
     const std::string shot = ScratchPath("both.png");
-    ASSERT_EQ(RunHarness("--start single --frames 220 " + events + " --shot 219:" + shot), 0);
+    ASSERT_EQ(
+        RunHarness("--start single --frames 220" + kDefaultCamera + events + " --shot 219:" + shot),
+        0);
     const RgbaPicture picture = Shot(shot);
     // The user's wizard near the middle, the other far beyond it, blue.
     EXPECT_GT(Count(picture, 290, 180, 350, 260, RedRobe), 10);
@@ -86,7 +92,8 @@ TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
 TEST(DuelHarness, TheCameraFollowsTheWalkingWizard) {
     const std::string before = ScratchPath("walk-0.png");
     const std::string after = ScratchPath("walk-100.png");
-    ASSERT_EQ(RunHarness("--start single --frames 251 --event '150 keydown 200' "
+    ASSERT_EQ(RunHarness("--start single --frames 251" + kDefaultCamera +
+                         "--event '150 keydown 200' "
                          "--event '250 keyup 200' --shot 150:" +
                          before + " --shot 250:" + after),
               0);
@@ -119,8 +126,10 @@ TEST(DuelHarness, ABurningWizardShowsItsFlames) {
 TEST(DuelHarness, KeyOShowsThePhysicsSpheres) {
     const std::string plain = ScratchPath("plain.png");
     const std::string spheres = ScratchPath("spheres.png");
-    ASSERT_EQ(RunHarness("--start single --frames 161 --shot 160:" + plain), 0);
-    ASSERT_EQ(RunHarness("--start single --frames 161 --event '150 keydown 24' "
+    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera + "--shot 160:" + plain),
+              0);
+    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera +
+                         "--event '150 keydown 24' "
                          "--event '151 keyup 24' --shot 160:" +
                          spheres),
               0);

@@ -3,7 +3,8 @@
 // a frame that allocates nothing.
 #include "game/main_gm.h"
 
-#include "frontend/menu.h"
+#include "frontend/mi_menu.h"
+#include "game/game_menus.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
@@ -215,7 +216,8 @@ TEST_F(DuelTest, TheSurvivorIsHealedByAThirdAndTheDeadComeBackAtTheirStart) {
 TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
     StartSingle();
     OrbitalCamera& camera = screen.camera;
-    ASSERT_EQ(camera.yaw, 45.0f);
+    // The intro left its own view; start from where the control aims.
+    camera.yaw = camera.pitch = 45.0f;
     Mouse.x = 100;
     Mouse.y = 200;
     // Ten pixels right of the centre with the right button held: the target
@@ -300,7 +302,7 @@ TEST_F(DuelTest, TheConsoleEmptiesTenSecondsAfterItLastChanged) {
     EXPECT_EQ(Console(), "");
 }
 
-TEST_F(DuelTest, AnOpenMenuStopsTheBoutTimerAndThePhysics) {
+TEST_F(DuelTest, EscapeOpensTheMainMenuAndTheDuelStandsStillUnderIt) {
     StartSingle();
     duelMode.wizards[1].Die(false);
     Frame();
@@ -309,15 +311,34 @@ TEST_F(DuelTest, AnOpenMenuStopsTheBoutTimerAndThePhysics) {
     PhysicsObject& body = *duelMode.wizards[0].Body();
     body.velocity = {1.0f, 0, 0};
     const float x = body.position.x;
-    miMenu_c menu;
-    currentMenu = &menu;
+    Tap(DIK_ESCAPE);
+    EXPECT_EQ(currentMenu, &mainMenu);
+    const double paused = duelMode.boutTimer;
+    EXPECT_LT(paused, timer); // the frame Escape was pressed in still ran
+    const float pausedX = body.position.x;
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(duelMode.boutTimer, timer);
-    EXPECT_EQ(body.position.x, x);
-    currentMenu = nullptr;
+    EXPECT_EQ(duelMode.boutTimer, paused);
+    EXPECT_EQ(body.position.x, pausedX);
+    mainMenu.CloseAll();
     Frame();
-    EXPECT_LT(duelMode.boutTimer, timer);
+    EXPECT_LT(duelMode.boutTimer, paused);
     EXPECT_GT(body.position.x, x);
+}
+
+TEST_F(DuelTest, HelpTakesTheInputAndHandsBackToPlayOrToTheMenu) {
+    // From the intro, leaving help opens the main menu; from play it does not.
+    for (int s : {1, 0}) {
+        SCOPED_TRACE(s);
+        duelMode.state = duelMode.pendingState = s;
+        duelMode.helpMode = true;
+        EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Help);
+        Tap(DIK_SPACE);
+        EXPECT_FALSE(duelMode.helpMode);
+        EXPECT_EQ(currentMenu, s == 1 ? &mainMenu : nullptr);
+        if (currentMenu) currentMenu->CloseAll();
+    }
+    Tap(DIK_F1);
+    EXPECT_TRUE(duelMode.helpMode);
 }
 
 TEST_F(DuelTest, TheCameraStaysTenUnitsAboveTheGroundUnderIt) {
