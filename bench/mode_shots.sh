@@ -42,6 +42,7 @@ shots=(
   "trees 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"
   "island-trees 0 1 2 5 8"
   "particles 0 30 60 120 240"
+  "duel-burning 0 25 75 200"
 )
 
 run() {

@@ -71,8 +71,8 @@ public:
     bool Cast(const Vector3& target, bool forced);
     void StartWalking();
     void StopWalking();
-    // Ignored while casting or locked; the network player sets `heading`
-    // and `targetHeading` itself.
+    // Ignored while casting or locked; the network player sets
+    // `targetHeading` itself.
     void SetTargetHeading(int degrees);
 
     void Damage(float amount, bool drowning);

@@ -146,6 +146,14 @@ bool SetMatchLogFile(const char* value) {
     return matchLog != nullptr;
 }
 
+bool SetStep(const char* value) {
+    char* end = nullptr;
+    const long centiseconds = std::strtol(value, &end, 10);
+    if (!end || *end != 0 || centiseconds <= 0 || centiseconds > 100) return false;
+    SetFixedClockStep(centiseconds * 10000);
+    return true;
+}
+
 bool SetShown(const char*) {
     options.hiddenWindow = false;
     return true;
@@ -178,6 +186,9 @@ const Option kOptions[] = {
      "write one line per duel event: the frame, then start, cast\n"
      "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED or bout\n"
      "SCORE0 SCORE1"},
+    {"--step", "CS", SetStep,
+     "every frame lasts CS hundredths of a second (default 1), so\n"
+     "a match goes by in fewer frames"},
     {"--seed", "N", SetSeed, "random seed (default 1)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
     {"--window", "WxH", SetWindow,

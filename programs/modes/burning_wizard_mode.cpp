@@ -5,8 +5,9 @@
 
 namespace {
 
-// The frame the flames start: the wizard has landed by then.
-constexpr int kIgniteFrame = 60;
+// The frame the flames start, while the wizard still drops onto the ground
+// (so a run of 40 frames sees them too).
+constexpr int kIgniteFrame = 30;
 
 class BurningWizard : public gameMode {
 public:

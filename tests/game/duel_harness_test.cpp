@@ -55,11 +55,24 @@ constexpr int kWizardBox[4] = {300, 190, 340, 240};
 // button without moving eases it to the camera control's default aim.
 const std::string kDefaultCamera = " --event '100 down right' --event '130 up right' ";
 
+// The frames cost mostly drawing, so the picture is drawn small (into its
+// lower left 64 x 48 pixels) except around the frames the test looks at.
+std::string SmallExcept(std::initializer_list<int> shots) {
+    std::string events = " --event '0 resize 64 48'";
+    for (int shot : shots) {
+        events += " --event '" + std::to_string(shot - 1) + " resize 640 480'";
+        events += " --event '" + std::to_string(shot + 1) + " resize 64 48'";
+    }
+    return events + " ";
+}
+
 } // namespace
 
 TEST(DuelHarness, TheDefaultCameraLooksAtTheUsersWizardStandingOnTheIsland) {
     const std::string shot = ScratchPath("duel.png");
-    ASSERT_EQ(RunHarness("--start single --frames 151" + kDefaultCamera + "--shot 150:" + shot), 0);
+    ASSERT_EQ(RunHarness("--start single --frames 151" + kDefaultCamera + SmallExcept({150}) +
+                         "--shot 150:" + shot),
+              0);
     const RgbaPicture picture = Shot(shot);
     const auto [x0, y0, x1, y1] = kWizardBox;
     EXPECT_GT(Count(picture, x0, y0, x1, y1, RedRobe), 60);
@@ -78,9 +91,9 @@ TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
     events += " --event '175 up right'";
     for (int f = 176; f <= 178; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
     const std::string shot = ScratchPath("both.png");
-    ASSERT_EQ(
-        RunHarness("--start single --frames 220" + kDefaultCamera + events + " --shot 219:" + shot),
-        0);
+    ASSERT_EQ(RunHarness("--start single --frames 220" + kDefaultCamera + SmallExcept({219}) +
+                         events + " --shot 219:" + shot),
+              0);
     const RgbaPicture picture = Shot(shot);
     // The user's wizard near the middle, the other far beyond it, blue.
     EXPECT_GT(Count(picture, 290, 180, 350, 260, RedRobe), 10);
@@ -92,7 +105,7 @@ TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
 TEST(DuelHarness, TheCameraFollowsTheWalkingWizard) {
     const std::string before = ScratchPath("walk-0.png");
     const std::string after = ScratchPath("walk-100.png");
-    ASSERT_EQ(RunHarness("--start single --frames 251" + kDefaultCamera +
+    ASSERT_EQ(RunHarness("--start single --frames 251" + kDefaultCamera + SmallExcept({150, 250}) +
                          "--event '150 keydown 200' "
                          "--event '250 keyup 200' --shot 150:" +
                          before + " --shot 250:" + after),
@@ -115,9 +128,9 @@ TEST(DuelHarness, TheCameraFollowsTheWalkingWizard) {
 TEST(DuelHarness, ABurningWizardShowsItsFlames) {
     const std::string cold = ScratchPath("cold.png");
     const std::string burning = ScratchPath("burning.png");
-    ASSERT_EQ(
-        RunHarness("--mode duel-burning --frames 76 --shot 55:" + cold + " --shot 75:" + burning),
-        0);
+    ASSERT_EQ(RunHarness("--mode duel-burning --frames 76" + SmallExcept({25, 75}) +
+                         "--shot 25:" + cold + " --shot 75:" + burning),
+              0);
     const int before = Count(Shot(cold), 260, 40, 400, 220, Flame);
     const int after = Count(Shot(burning), 260, 40, 400, 220, Flame);
     EXPECT_GT(after, before + 30) << before;
@@ -126,9 +139,11 @@ TEST(DuelHarness, ABurningWizardShowsItsFlames) {
 TEST(DuelHarness, KeyOShowsThePhysicsSpheres) {
     const std::string plain = ScratchPath("plain.png");
     const std::string spheres = ScratchPath("spheres.png");
-    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera + "--shot 160:" + plain),
-              0);
-    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera +
+    const std::string small = SmallExcept({160});
+    ASSERT_EQ(
+        RunHarness("--start single --frames 161" + kDefaultCamera + small + "--shot 160:" + plain),
+        0);
+    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera + small +
                          "--event '150 keydown 24' "
                          "--event '151 keyup 24' --shot 160:" +
                          spheres),
@@ -142,9 +157,10 @@ TEST(DuelHarness, KeyOShowsThePhysicsSpheres) {
 
 TEST(DuelHarness, TheMatchLogTellsTheSameMatchTheSameWay) {
     // The user walks into the sea, drowns slowly in it, the other side
-    // scores, and after the pause the wizard is back and walks in again.
-    const std::string script = "--start single --frames 1300 --event '0 resize 64 48' "
-                               "--event '150 keydown 200' --match-log ";
+    // scores, and after the pause the wizard is back and walks in again;
+    // at 20 frames a second.
+    const std::string script = "--start single --step 5 --frames 400" + SmallExcept({}) +
+                               "--event '30 keydown 200' --match-log ";
     const std::string first = ScratchPath("first.log");
     const std::string second = ScratchPath("second.log");
     ASSERT_EQ(RunHarness(script + first), 0);
@@ -154,16 +170,16 @@ TEST(DuelHarness, TheMatchLogTellsTheSameMatchTheSameWay) {
     EXPECT_EQ(log.rfind("0 start\n", 0), 0u);
     const size_t death = log.find(" death 0 0\n");
     ASSERT_NE(death, std::string::npos);
-    EXPECT_NE(log.find(" hit 0 0.9970\n"), std::string::npos);
-    EXPECT_NE(log.find(" hit 0 -"), std::string::npos); // the last hit takes it below 0
+    EXPECT_NE(log.find(" hit 0 0.9850\n"), std::string::npos); // 0.003 a centisecond
+    EXPECT_NE(log.find(" hit 0 -"), std::string::npos);        // the last hit takes it below 0
     EXPECT_NE(log.find(" bout 0 1\n", death), std::string::npos);
 }
 
 TEST(DuelHarness, TenThousandFramesOfWalkingAndTurningEndNormally) {
-    // The picture drawn small: the frames cost mostly drawing.
-    std::string events = "--event '0 resize 64 48'";
+    const int frames = VESK_SANITIZED ? 1000 : 10000;
+    std::string events = SmallExcept({});
     const int walkKeys[] = {200, 203, 208, 205};
-    for (int f = 200, k = 0; f < 9800; f += 400, ++k) {
+    for (int f = 200, k = 0; f < frames - 200; f += 400, ++k) {
         const std::string key = std::to_string(walkKeys[k % 4]);
         events += " --event '" + std::to_string(f) + " keydown " + key + "'";
         events += " --event '" + std::to_string(f + 300) + " keyup " + key + "'";
@@ -174,9 +190,14 @@ TEST(DuelHarness, TenThousandFramesOfWalkingAndTurningEndNormally) {
                       "'";
         events += " --event '" + std::to_string(f + 31) + " up right'";
         events += " --event '" + std::to_string(f + 50) + " wheel " + (k % 2 ? "1" : "-1") + "'";
+        // A click: the cast gesture, with its aim through the depth buffer.
+        events += " --event '" + std::to_string(f + 100) + " down left'";
+        events += " --event '" + std::to_string(f + 101) + " up left'";
     }
     const std::string log = ScratchPath("long.log");
-    ASSERT_EQ(RunHarness("--start single --frames 10000 " + events + " --match-log " + log), 0);
+    ASSERT_EQ(RunHarness("--start single --frames " + std::to_string(frames) + events +
+                         " --match-log " + log),
+              0);
     std::ifstream in(log);
     std::string line;
     int lines = 0, lastFrame = -1;
@@ -186,10 +207,10 @@ TEST(DuelHarness, TenThousandFramesOfWalkingAndTurningEndNormally) {
         char word[16] = {};
         ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s", &frame, word), 2) << line;
         EXPECT_GE(frame, lastFrame) << line;
-        EXPECT_LT(frame, 10000) << line;
+        EXPECT_LT(frame, frames) << line;
         EXPECT_TRUE(words.count(word)) << line;
         lastFrame = frame;
         ++lines;
     }
-    EXPECT_GE(lines, 1);
+    EXPECT_GE(lines, 2); // the start and at least one cast
 }

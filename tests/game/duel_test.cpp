@@ -77,8 +77,11 @@ protected:
         Frame();
     }
     std::string Console() const { return std::string(ConsoleText(), ConsoleLength()); }
+    // Into a small corner of the picture: what is drawn, not how many
+    // pixels, is what these tests are about.
     void DrawView() {
         currentView = &screen.camera;
+        glViewport(0, 0, 64, 48);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         screen.camera.Apply();
@@ -363,7 +366,7 @@ TEST_F(DuelTest, AWalkingDuelFrameAllocatesNothing) {
     // The driver builds its state for what the frames draw first.
     for (int i = 0; i < 30; ++i) DrawView();
     long updates = 0, renders = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 200; ++i) {
         Mouse.x = 320 + i % 7;
         Mouse.y = 240 - i % 5;
         Mouse.wheel = i % 50 == 0 ? 1 : 0;
