@@ -2,10 +2,12 @@
 // the drawing.
 #include "game/main_gm.h"
 
+#include "game/game_menus.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/screen.h"
 #include "media/viewport.h"
+#include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/gl.h"
 #include "world/island_layout.h"
@@ -21,6 +23,9 @@ constexpr float kCameraClearance = 10.0f;
 
 void mainGM_c::Update() {
     land.ClearStamps();
+    // A network duel's step comes first: it may connect, and the screen
+    // follows from that.
+    if (!helpMode && state == 0 && networked) gameClient.Update();
     switch (Screen()) {
     case DuelScreen::Help:
         UpdateHelp();
@@ -49,8 +54,6 @@ void mainGM_c::Update() {
 }
 
 void mainGM_c::UpdatePlay() {
-    // In a network duel the network client's per-frame step comes first,
-    // once it exists.
     ClearConsoleWhenIdle();
     DuelKeys();
     for (auto& player : players)
@@ -66,9 +69,9 @@ void mainGM_c::UpdateHelp() {
     help.HandleInput();
 }
 
+// The players and wizards wait.
 void mainGM_c::UpdateWaiting() {
-    // The network client's poll and the waiting screen's Update, once they
-    // exist; the players and wizards wait.
+    gameClient.waitingScreen.Update([] { mainMenu.Open(); });
 }
 
 void mainGM_c::ClearConsoleWhenIdle() {
@@ -112,11 +115,10 @@ void mainGM_c::Render() {
     Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
     view->GetEye(eye);
     view->GetViewDirection(direction);
-    // In play the heads-up display is drawn here once it exists.
+    if (state == 0) hud.Render(wizards, localSide, scores);
     if (state == 1) intro.Render();
     particleManager.Render(eye, direction);
     if (pendingState != state) SetState(pendingState);
     if (helpMode) help.Draw();
-    // Then the waiting screen, once it exists, in a network duel that is not
-    // connected while no menu is open.
+    if (networked && !gameClient.connected && !currentMenu) gameClient.waitingScreen.Draw();
 }

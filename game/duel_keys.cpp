@@ -9,6 +9,7 @@
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/viewport.h"
+#include "net/game_client.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"
@@ -36,11 +37,12 @@ struct mainGM_c::DuelKey {
     void (mainGM_c::*action)();
 };
 
-// In the order they run. Still to come with the network client, each in its
-// place: F2 leaves a network duel and E sends the network test code.
+// In the order they run.
 const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
+    {DIK_F2, &mainGM_c::LeaveNetworkDuel},
     {DIK_F1, &mainGM_c::ShowHelp},
     {DIK_Y, &mainGM_c::PrintPointUnderMouse},
+    {DIK_E, &mainGM_c::SendTestCode},
     {kEveryFrame, &mainGM_c::EaseWaveFactor},
     {DIK_I, &mainGM_c::TogglePhysics},
     {DIK_O, &mainGM_c::ToggleDebugPhysics},
@@ -63,6 +65,15 @@ const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
 void mainGM_c::DuelKeys() {
     for (const DuelKey& row : kDuelKeys)
         if (row.key == kEveryFrame || KeyPressed(row.key)) (this->*row.action)();
+}
+
+void mainGM_c::LeaveNetworkDuel() {
+    gameClient.Leave();
+}
+
+void mainGM_c::SendTestCode() {
+    ConsolePrintf("attempting to send something:\n");
+    gameClient.SendCode(kCodeDebug);
 }
 
 void mainGM_c::ShowHelp() {

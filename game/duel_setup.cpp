@@ -7,8 +7,11 @@
 #include "media/screen.h"
 #include "media/sound.h"
 #include "media/texture.h"
+#include "net/game_client.h"
 #include "particles/particle_manager.h"
+#include "platform/files.h"
 #include "platform/gl.h"
+#include "players/ai_player.h"
 #include "players/net_player.h"
 #include "players/user_player.h"
 #include "world/island.h"
@@ -20,7 +23,7 @@ void mainGM_c::Enter() {
     startPositions[0] = kStartPositions[0];
     startPositions[1] = kStartPositions[1];
     LoadSounds();
-    // The heads-up display loads its textures here once it exists.
+    hud.LoadTextures();
     sea = new CSea(CSea::kGrid);
     arena.sea = sea;
     Mouse.SetCursorTexture("textures//crosshair.bmp");
@@ -38,16 +41,17 @@ void mainGM_c::Enter() {
     LoadIsland(land, *sea, skybox);
 
     players[0] = std::make_unique<UserPlayer>(*camera);
-    // Player 1 is the computer player (skill 1.0) once it exists; until then
-    // wizard 1 stands unsteered.
+    players[1] = std::make_unique<AIPlayer>(); // skill 1.0 as made
     players[0]->wizard = &wizards[0];
+    players[1]->wizard = &wizards[1];
     PlaceObstacles();
 
     particleManager.texture = LoadTexture("textures//particle32.bmp", GL_LINEAR_MIPMAP_LINEAR,
                                           GL_LINEAR_MIPMAP_LINEAR, kImageBmp, true, nullptr);
     particleManager.lights = &lights;
     music.Load("music\\wizard3.mid");
-    config.Read("config.cfg");
+    // A player's own file where the game was started wins over the data's.
+    config.Read(PreferStartFolder("config.cfg").c_str());
     SetState(1);
 }
 
@@ -89,23 +93,43 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
     wizards[1].ResetWithNewBody(startPositions[1]);
     PlaceObstacles();
 
+    // The network client lets go of the old players before they go; a
+    // network duel's Start below takes it up again.
+    if (!multiplayer) gameClient.Stop();
     players[0].reset();
     players[1].reset();
     localSide = join ? 1 : 0;
-    auto user = std::make_unique<UserPlayer>(*camera);
+    players[localSide] = std::make_unique<UserPlayer>(*camera);
+    const int other = 1 - localSide;
     if (multiplayer) {
-        // The network client starts here with the server address (the
-        // configuration's when `internet`, else LAN discovery) once it exists.
-        (void)internet;
-        players[1 - localSide] = std::make_unique<NetPlayer>(peerConnected);
+        players[other] = std::make_unique<NetPlayer>(gameClient.connected);
+        players[0]->wizard = &wizards[0];
+        players[1]->wizard = &wizards[1];
+        // The LAN's discovery unless the Connection option says Internet.
+        ConnectNetwork();
+        gameClient.Start(!join, gameClient.players, internet ? config.serverAddress : nullptr);
         ConsolePrintf("%s", join ? "joining game" : "hosting game");
-        wizards[1 - localSide].remoteControlled = true;
+        wizards[other].remoteControlled = true;
     } else {
-        // The other player is the computer player at `skill` once it exists.
-        (void)skill;
+        auto computer = std::make_unique<AIPlayer>();
+        computer->SetSkill(float(skill));
+        players[other] = std::move(computer);
+        players[0]->wizard = &wizards[0];
+        players[1]->wizard = &wizards[1];
     }
-    players[localSide] = std::move(user);
-    for (int i = 0; i < 2; ++i)
-        if (players[i]) players[i]->wizard = &wizards[i];
     arena.LogEvent("start");
+}
+
+void mainGM_c::ConnectNetwork() {
+    DuelPlayerHooks hooks;
+    hooks.applyRemote = [this](const PlayerUpdate& record) {
+        static_cast<NetPlayer&>(*players[1 - localSide]).Apply(record);
+    };
+    hooks.sendLocal = [this] {
+        static_cast<UserPlayer&>(*players[localSide]).Send(gameClient.connected, gameClient);
+    };
+    hooks.connectionChanged = [this](bool connected) {
+        arena.LogEvent("%s", connected ? "connected" : "disconnected");
+    };
+    gameClient.players = hooks;
 }

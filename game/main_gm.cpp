@@ -4,8 +4,10 @@
 #include "game/game_menus.h"
 #include "media/mouse.h"
 #include "media/screen.h"
+#include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/window.h"
+#include "players/ai_player.h"
 #include "spells/spell_table.h"
 #include "world/sea.h"
 
@@ -66,8 +68,8 @@ MenuActions DuelMenuActions() {
     actions.invertMouseX = [](bool on) { duelMode.invertMouseX = on; };
     actions.invertMouseY = [](bool on) { duelMode.invertMouseY = on; };
     actions.playTestEffect = [] { duelMode.sounds.slide.Play(); };
-    // Whether a peer is connected, and leaving it, come with the network
-    // client; until then there is none.
+    actions.connected = [] { return gameClient.connected; };
+    actions.leave = [] { gameClient.Leave(); };
     return actions;
 }
 
@@ -85,16 +87,15 @@ void mainGM_c::Leave() {
 }
 
 void mainGM_c::ReportHazard(int type, const Vector3& position) {
-    // Each player of kind kComputer gets the report through its own
-    // ReportHazard; the computer player comes next.
-    (void)type;
-    (void)position;
+    for (auto& player : players)
+        if (player && player->kind() == VeskPlayer::kComputer)
+            static_cast<AIPlayer&>(*player).ReportHazard(type, position);
 }
 
 mainGM_c::DuelScreen mainGM_c::Screen() const {
     if (helpMode) return DuelScreen::Help;
     if (state == 1) return DuelScreen::Intro;
-    if (networked && !peerConnected) return DuelScreen::Waiting;
+    if (networked && !gameClient.connected) return DuelScreen::Waiting;
     return DuelScreen::Play;
 }
 
@@ -112,6 +113,7 @@ void mainGM_c::ResetRun() {
     for (Wizard& wizard : wizards) wizard = Wizard();
     // The sound table, the songs and the textures these held are gone.
     sounds = DuelSounds();
+    hud = GameInfoDisplay();
     music = Tune();
     intro = Intro(camera, &music, IntroEnded);
     help = HelpMenu(&helpMode, HelpLeft);
@@ -131,7 +133,6 @@ void mainGM_c::ResetRun() {
     boutEnding = false;
     consoleTimer = 0.0;
     lastConsoleLength = 0;
-    peerConnected = false;
     switches = DuelSwitches();
     arena = Arena();
     ConnectArena();

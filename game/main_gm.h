@@ -13,6 +13,7 @@
 
 #include "frontend/help_menu.h"
 #include "frontend/intro.h"
+#include "game/game_info_display.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "math/vector.h"
@@ -113,7 +114,7 @@ public:
     ViewFrustum frustum;
     OrbitalCamera* camera;
     bool debugPhysics = false;
-    // The heads-up display comes here with the display itself.
+    GameInfoDisplay hud;
     Tune music;
     int32_t localSide = 0;
     Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
@@ -125,9 +126,6 @@ public:
     double consoleTimer = 0.0;
     int32_t lastConsoleLength = 0;
 
-    // The network client's connected flag, read by the network player; it
-    // stays false until the network client exists, so a network duel waits.
-    bool peerConnected = false;
     DuelSwitches switches;
     // What wizards, spells and players see of the duel.
     Arena arena;
@@ -137,6 +135,8 @@ private:
     static const DuelKey kDuelKeys[];
 
     void ConnectArena();
+    // The network client reaches the two players through these.
+    void ConnectNetwork();
     void UpdatePlay();
     void UpdateIntro();
     void UpdateHelp();
@@ -149,6 +149,8 @@ private:
 
     void DuelKeys();
     void CameraControl();
+    void LeaveNetworkDuel();
+    void SendTestCode();
     void ShowHelp();
     void OpenMainMenu();
     void PrintPointUnderMouse();

@@ -2,6 +2,7 @@
 // fixed-step clock: every frame measures one hundredth of a second.
 #include "app/main_loop.h"
 #include "game/game_hooks.h"
+#include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
 #include "media/screen.h"
@@ -21,13 +22,15 @@ LaunchOptions options;
 int frames = 1;
 
 // The duels --start can begin, with StartDuel's arguments as the menus
-// pass them. Host and join come with the network client.
+// pass them (network duels find their peer on the LAN).
 struct DuelStart {
     const char* name;
     bool multiplayer, internet, join;
 };
 const DuelStart kStarts[] = {
     {"single", false, false, false},
+    {"host", true, false, false},
+    {"join", true, false, true},
 };
 const DuelStart* start = nullptr;
 double skill = 1.0;
@@ -39,7 +42,9 @@ void WriteMatchLine(const char* line) {
     std::fflush(matchLog);
 }
 
+// As a menu entry does it: every menu closes, then the duel starts.
 void StartRequestedDuel() {
+    mainMenu.CloseAll();
     duelMode.StartDuel(start->multiplayer, start->internet, start->join, skill);
 }
 
@@ -180,12 +185,13 @@ const Option kOptions[] = {
     {"--mode", "NAME", SetMode, "run a test mode in place of the game's own"},
     {"--start", "KIND", SetStart,
      "start a duel at the first frame, as the menus do; KIND is\n"
-     "single (against the computer)"},
+     "single (against the computer), host or join (a network\n"
+     "duel on the LAN)"},
     {"--skill", "S", SetSkill, "the computer's skill for --start single (default 1.0)"},
     {"--match-log", "FILE", SetMatchLogFile,
      "write one line per duel event: the frame, then start, cast\n"
-     "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED or bout\n"
-     "SCORE0 SCORE1"},
+     "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED, bout\n"
+     "SCORE0 SCORE1, connected or disconnected"},
     {"--step", "CS", SetStep,
      "every frame lasts CS hundredths of a second (default 1), so\n"
      "a match goes by in fewer frames"},

@@ -82,17 +82,19 @@ TEST(DuelHarness, TheDefaultCameraLooksAtTheUsersWizardStandingOnTheIsland) {
 }
 
 TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
-    // Right-drag: 23 frames of ten pixels left of the centre turn the camera
-    // 90 degrees, the first six lower it; then the wheel backs it off.
-    std::string events = "--event '150 down right'";
-    for (int f = 151; f <= 173; ++f)
+    // Right-drag as soon as they have landed, before the computer's wizard
+    // has gone far: 23 frames of ten pixels right of the centre turn the
+    // camera 90 degrees toward the other start point, the first six lower
+    // it; then the wheel backs it off.
+    std::string events = " --event '20 down right'";
+    for (int f = 21; f <= 43; ++f)
         events +=
-            " --event '" + std::to_string(f) + (f <= 156 ? " move 330 249'" : " move 330 239'");
-    events += " --event '175 up right'";
-    for (int f = 176; f <= 178; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
+            " --event '" + std::to_string(f) + (f <= 26 ? " move 330 249'" : " move 330 239'");
+    events += " --event '45 up right'";
+    for (int f = 46; f <= 48; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
     const std::string shot = ScratchPath("both.png");
-    ASSERT_EQ(RunHarness("--start single --frames 220" + kDefaultCamera + SmallExcept({219}) +
-                         events + " --shot 219:" + shot),
+    ASSERT_EQ(RunHarness("--start single --frames 81" + SmallExcept({80}) + events +
+                         " --shot 80:" + shot),
               0);
     const RgbaPicture picture = Shot(shot);
     // The user's wizard near the middle, the other far beyond it, blue.

@@ -10,12 +10,15 @@
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/screen.h"
+#include "net/game_client.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 #include "platform/harness.h"
+#include "players/ai_player.h"
 #include "players/net_player.h"
 #include "support/allocation_counter.h"
+#include "support/fake_sockets.h"
 #include "support/gl_context.h"
 #include "world/island_layout.h"
 #include "world/sea.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,8 @@ protected:
         ASSERT_TRUE(InitDirectInput());
         ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
         SetSpeedmod(1.0);
+        // Network duels talk to a stand-in network.
+        gameClient.sockets = &sockets;
         LoadGameSkybox();
         // As the first frame enters it.
         SetPendingMode(&duelMode);
@@ -45,6 +51,8 @@ protected:
     }
     void TearDown() override {
         duelMode.Shutdown();
+        gameClient.Stop();
+        gameClient.sockets = &PlatformSockets();
         GLTest::TearDown();
     }
 
@@ -77,6 +85,14 @@ protected:
         Frame();
     }
     std::string Console() const { return std::string(ConsoleText(), ConsoleLength()); }
+    // A control message from the other machine, handled as the frame loop
+    // hands it over between frames.
+    void FromPeer(int8_t code) {
+        sockets.Deliver(gameClient.socket, {0x0A000002, kGamePort}, {uint8_t(code), 0, 0, 0});
+        gameClient.handlemsg(gameClient.socket, kSocketRead);
+    }
+
+    FakeSockets sockets;
     // Into a small corner of the picture: what is drawn, not how many
     // pixels, is what these tests are about.
     void DrawView() {
@@ -98,6 +114,10 @@ TEST_F(DuelTest, EnterLeavesTheIntroOnALiveIslandWithTheUserOnSideZero) {
     ASSERT_NE(duelMode.players[0], nullptr);
     EXPECT_EQ(duelMode.players[0]->kind(), VeskPlayer::kUser);
     EXPECT_EQ(duelMode.players[0]->wizard, &duelMode.wizards[0]);
+    ASSERT_NE(duelMode.players[1], nullptr);
+    ASSERT_EQ(duelMode.players[1]->kind(), VeskPlayer::kComputer);
+    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[1]).skill, 1.0f);
+    EXPECT_EQ(duelMode.players[1]->wizard, &duelMode.wizards[1]);
     EXPECT_EQ(duelMode.wizards[0].opponent, &duelMode.wizards[1]);
     EXPECT_EQ(duelMode.wizards[1].opponent, &duelMode.wizards[0]);
     EXPECT_EQ(duelMode.wizards[1].textureSwap, 2);
@@ -128,7 +148,7 @@ TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.join);
         duelMode.scores[1] = 3;
-        duelMode.StartDuel(c.multiplayer, false, c.join, 1.0);
+        duelMode.StartDuel(c.multiplayer, false, c.join, 0.5);
         EXPECT_EQ(duelMode.physics.count, 12); // 2 wizards, 7 trees, 3 rocks
         EXPECT_EQ(duelMode.scores[1], 0);
         EXPECT_EQ(duelMode.pendingState, 0);
@@ -136,9 +156,16 @@ TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
         EXPECT_EQ(duelMode.networked, c.multiplayer);
         ASSERT_NE(duelMode.players[c.userSide], nullptr);
         EXPECT_EQ(duelMode.players[c.userSide]->kind(), VeskPlayer::kUser);
+        const VeskPlayer* other = duelMode.players[1 - c.userSide].get();
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->wizard, &duelMode.wizards[1 - c.userSide]);
         if (c.multiplayer) {
-            ASSERT_NE(duelMode.players[1 - c.userSide], nullptr);
             EXPECT_EQ(duelMode.players[1 - c.userSide]->kind(), VeskPlayer::kNetwork);
+            EXPECT_TRUE(gameClient.socketOpen);
+            EXPECT_EQ(gameClient.isHost, !c.join);
+        } else {
+            ASSERT_EQ(duelMode.players[1]->kind(), VeskPlayer::kComputer);
+            EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[1]).skill, 0.5f);
         }
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(duelMode.wizards[i].remoteControlled, c.remote[i]) << i;
@@ -152,17 +179,36 @@ TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
 }
 
 TEST_F(DuelTest, ANetworkDuelWaitsForItsPeerWithThePlayersAndWizardsStill) {
+    std::vector<std::string> events;
+    static std::vector<std::string>* log = &events;
+    SetMatchLog([](const char* line) { log->push_back(line); });
     duelMode.StartDuel(true, false, false, 1.0);
     duelMode.SetState(duelMode.pendingState);
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Waiting);
     const float y = duelMode.wizards[0].Body()->position.y;
+    sockets.sent.clear();
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(duelMode.wizards[0].Body()->position.y, y);
-    // Once connected the duel plays.
-    duelMode.peerConnected = true;
+    // The host announces itself every waiting frame.
+    EXPECT_EQ(sockets.SentCodes(), std::vector<int>(5, kCodeHost));
+    // The joiner answers: connected, the duel plays and the user's record
+    // goes out each frame.
+    FromPeer(kCodeJoin);
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Play);
+    sockets.sent.clear();
     Frame();
     EXPECT_LT(duelMode.wizards[0].Body()->position.y, y);
+    ASSERT_EQ(sockets.sent.size(), 1u);
+    EXPECT_EQ(sockets.sent[0].bytes.size(), kUpdateDatagramSize);
+    // F2 leaves: the leave message, and the duel waits again.
+    Tap(DIK_F2);
+    EXPECT_FALSE(gameClient.connected);
+    const std::vector<int> codes = sockets.SentCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), int(kCodeLeave)), codes.end());
+    EXPECT_EQ(codes.back(), kCodeHost); // and announces itself again
+    EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Waiting);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "connected", "disconnected"}));
+    SetMatchLog(nullptr);
 }
 
 TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {
