@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -501,7 +503,7 @@ TEST_F(GameClientTest, MalformedDatagramsChangeNothing) {
         if (length > 0) leave[0] = kCodeLeave;
         cases.push_back({"leave in " + std::to_string(length) + " bytes", leave});
         std::vector<uint8_t> record(length, 0);
-        std::memcpy(record.data(), good.data(), std::min(length, good.size()));
+        std::copy_n(good.begin(), std::min(length, good.size()), record.begin());
         cases.push_back({"record in " + std::to_string(length) + " bytes", record});
     }
     cases.push_back({"update code in 4 bytes", Code(kCodeUpdate)});
