@@ -55,16 +55,29 @@ void mainGM_c::Enter() {
     SetState(1);
 }
 
+void LoadDuelSounds(DuelSounds& sounds) {
+    struct Effect {
+        SoundHandle DuelSounds::*handle;
+        const char* file;
+    };
+    static const Effect kEffects[] = {
+        {&DuelSounds::thunder, "sounds\\thunder.wav"},
+        {&DuelSounds::ocean, "sounds\\oceano.wav"},
+        {&DuelSounds::rainLoop, "sounds\\rainLoop.wav"},
+        {&DuelSounds::windLoop, "sounds\\windLoop.wav"},
+        {&DuelSounds::whoosh, "sounds\\whoosh.wav"},
+        {&DuelSounds::explosion, "sounds\\explosion.wav"},
+        {&DuelSounds::waterBubbles, "sounds\\waterbubs.wav"},
+        {&DuelSounds::slide, "sounds\\slide.wav"},
+    };
+    for (const Effect& effect : kEffects) {
+        sounds.*effect.handle = LoadSound(effect.file, 2);
+        if (effect.handle == &DuelSounds::whoosh) sounds.whoosh.SetVolume(0.9f);
+    }
+}
+
 void mainGM_c::LoadSounds() {
-    sounds.thunder = LoadSound("sounds\\thunder.wav", 2);
-    sounds.ocean = LoadSound("sounds\\oceano.wav", 2);
-    sounds.rainLoop = LoadSound("sounds\\rainLoop.wav", 2);
-    sounds.windLoop = LoadSound("sounds\\windLoop.wav", 2);
-    sounds.whoosh = LoadSound("sounds\\whoosh.wav", 2);
-    sounds.whoosh.SetVolume(0.9f);
-    sounds.explosion = LoadSound("sounds\\explosion.wav", 2);
-    sounds.waterBubbles = LoadSound("sounds\\waterbubs.wav", 2);
-    sounds.slide = LoadSound("sounds\\slide.wav", 2);
+    LoadDuelSounds(sounds);
 }
 
 void mainGM_c::PlaceObstacles() {

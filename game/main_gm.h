@@ -178,3 +178,6 @@ extern mainGM_c duelMode;
 void SetMatchLog(MatchLogSink sink);
 // What the game's menus do to the duel.
 MenuActions DuelMenuActions();
+// The duel's eight effects, loaded in order from "sounds" as its set-up loads
+// them; the whoosh at 0.9.
+void LoadDuelSounds(DuelSounds& sounds);

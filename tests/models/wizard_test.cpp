@@ -372,14 +372,7 @@ TEST_F(WizardDrawing, TheSecondWizardWearsTheOtherRobeAndGivesTheTexturesBack) {
         wizards[i].actions.model = &model;
         wizards[i].Init(i == 0 ? 0 : 2, {0, 5.2f, 0}); // feet on y 0
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, 4.0 / 3.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 3.0, 20.0, 0.0, 3.0, 0.0, 0.0, 1.0, 0.0);
-    const GLfloat towardViewer[] = {0.0f, 0.3f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+    LookAtModelFront();
     auto skirt = [&](Wizard& w) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -31,6 +31,17 @@ void GLTest::UseDeviceCoordinates() {
     glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
 }
 
+void GLTest::LookAtModelFront() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, 4.0 / 3.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 3.0, 20.0, 0.0, 3.0, 0.0, 0.0, 1.0, 0.0);
+    const GLfloat towardViewer[] = {0.0f, 0.3f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+}
+
 std::array<uint8_t, 4> GLTest::Pixel(int x, int y) {
     std::array<uint8_t, 4> rgba{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,5 +1,6 @@
 #include "support/spell_arena.h"
 
+#include "game/main_gm.h"
 #include "math/frame_time.h"
 #include "math/trig_table.h"
 #include "media/music.h"
@@ -151,15 +152,7 @@ void SpellArenaTest::LoadDuelSounds() {
     w.audio = std::make_unique<ScopedAudioDriver>("dummy");
     ASSERT_TRUE(InitSound());
     DuelSounds& s = w.sounds;
-    s.thunder = LoadSound("sounds\\thunder.wav", 2);
-    s.ocean = LoadSound("sounds\\oceano.wav", 2);
-    s.rainLoop = LoadSound("sounds\\rainLoop.wav", 2);
-    s.windLoop = LoadSound("sounds\\windLoop.wav", 2);
-    s.whoosh = LoadSound("sounds\\whoosh.wav", 2);
-    s.whoosh.SetVolume(0.9f);
-    s.explosion = LoadSound("sounds\\explosion.wav", 2);
-    s.waterBubbles = LoadSound("sounds\\waterbubs.wav", 2);
-    s.slide = LoadSound("sounds\\slide.wav", 2);
+    ::LoadDuelSounds(s);
     for (const SoundHandle* h : {&s.thunder, &s.ocean, &s.rainLoop, &s.windLoop, &s.whoosh,
                                  &s.explosion, &s.waterBubbles, &s.slide})
         ASSERT_TRUE(*h);

@@ -149,14 +149,7 @@ TEST_F(GeneratedModel, WizardWalksInALoopFallsDeadAndSinksOutOfSight) {
 TEST_F(GeneratedModel, WizardRobeIsRedAndTheSecondWizardsIsBlue) {
     B3D model;
     ASSERT_TRUE(LoadWizard(model));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, 4.0 / 3.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 3.0, 20.0, 0.0, 3.0, 0.0, 0.0, 1.0, 0.0);
-    const GLfloat towardViewer[] = {0.0f, 0.3f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+    LookAtModelFront();
     auto skirt = [&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
