@@ -92,6 +92,9 @@ TEST_F(IntroTest, AKeyOrAClickEndsItAtOnce) {
 }
 
 TEST_F(IntroTest, ShadeAndCameraFollowTheTimeline) {
+    // Five hundredths a frame, drawn into a corner: the whole intro is cheap.
+    SetSpeedmod(5.0);
+    glViewport(0, 0, 64, 48);
     intro.Start();
     EXPECT_EQ(intro.fade, -1.0f);
     EXPECT_EQ(camera.distance, 600.0f);
