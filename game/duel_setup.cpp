@@ -141,8 +141,13 @@ void mainGM_c::ConnectNetwork() {
     hooks.sendLocal = [this] {
         static_cast<UserPlayer&>(*players[localSide]).Send(gameClient.connected, gameClient);
     };
+    // With both wizards' places, so that two machines' logs show whether
+    // each saw the other's wizard where it was.
     hooks.connectionChanged = [this](bool connected) {
-        arena.LogEvent("%s", connected ? "connected" : "disconnected");
+        const Vector3 at[2] = {wizards[0].Body() ? wizards[0].Body()->position : Vector3{0, 0, 0},
+                               wizards[1].Body() ? wizards[1].Body()->position : Vector3{0, 0, 0}};
+        arena.LogEvent("%s %.2f %.2f %.2f %.2f %.2f %.2f", connected ? "connected" : "disconnected",
+                       at[0].x, at[0].y, at[0].z, at[1].x, at[1].y, at[1].z);
     };
     gameClient.players = hooks;
 }

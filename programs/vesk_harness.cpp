@@ -22,17 +22,19 @@ LaunchOptions options;
 int frames = 1;
 
 // The duels --start can begin, with StartDuel's arguments as the menus
-// pass them (network duels find their peer on the LAN).
+// pass them: network duels talk to the address in config.cfg, as the
+// Connection option's Internet has it, unless --lan chooses the LAN.
 struct DuelStart {
     const char* name;
     bool multiplayer, internet, join;
 };
 const DuelStart kStarts[] = {
     {"single", false, false, false},
-    {"host", true, false, false},
-    {"join", true, false, true},
+    {"host", true, true, false},
+    {"join", true, true, true},
 };
 const DuelStart* start = nullptr;
+bool lan = false;
 double skill = 1.0;
 
 FILE* matchLog = nullptr;
@@ -45,7 +47,7 @@ void WriteMatchLine(const char* line) {
 // As a menu entry does it: every menu closes, then the duel starts.
 void StartRequestedDuel() {
     mainMenu.CloseAll();
-    duelMode.StartDuel(start->multiplayer, start->internet, start->join, skill);
+    duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, skill);
 }
 
 int ButtonCode(const char* name) {
@@ -137,6 +139,11 @@ bool SetStart(const char* value) {
     return start != nullptr;
 }
 
+bool SetLan(const char*) {
+    lan = true;
+    return true;
+}
+
 bool SetSkill(const char* value) {
     char* end = nullptr;
     skill = std::strtod(value, &end);
@@ -186,12 +193,14 @@ const Option kOptions[] = {
     {"--start", "KIND", SetStart,
      "start a duel at the first frame, as the menus do; KIND is\n"
      "single (against the computer), host or join (a network\n"
-     "duel on the LAN)"},
+     "duel with the address in config.cfg)"},
+    {"--lan", nullptr, SetLan, "host and join find their peer on the LAN instead"},
     {"--skill", "S", SetSkill, "the computer's skill for --start single (default 1.0)"},
     {"--match-log", "FILE", SetMatchLogFile,
      "write one line per duel event: the frame, then start, cast\n"
      "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED, bout\n"
-     "SCORE0 SCORE1, connected or disconnected"},
+     "SCORE0 SCORE1, connected or disconnected (each with both\n"
+     "wizards' places: X0 Y0 Z0 X1 Y1 Z1)"},
     {"--step", "CS", SetStep,
      "every frame lasts CS hundredths of a second (default 1), so\n"
      "a match goes by in fewer frames"},

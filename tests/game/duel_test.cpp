@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,8 +208,43 @@ TEST_F(DuelTest, ANetworkDuelWaitsForItsPeerWithThePlayersAndWizardsStill) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), int(kCodeLeave)), codes.end());
     EXPECT_EQ(codes.back(), kCodeHost); // and announces itself again
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Waiting);
-    EXPECT_EQ(events, (std::vector<std::string>{"start", "connected", "disconnected"}));
+    // The connection's lines carry both wizards' places.
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "start");
+    float place[6];
+    EXPECT_EQ(std::sscanf(events[1].c_str(), "connected %f %f %f %f %f %f", &place[0], &place[1],
+                          &place[2], &place[3], &place[4], &place[5]),
+              6)
+        << events[1];
+    EXPECT_NEAR(place[0], kStartPositions[0].x, 0.01f);
+    EXPECT_EQ(events[2].rfind("disconnected ", 0), 0u) << events[2];
     SetMatchLog(nullptr);
+}
+
+TEST_F(DuelTest, TheWaitingBannerShowsWhileUnconnectedWithNoMenuAndEscapeGivesUp) {
+    const std::string banner = "Waiting for other players. Press ESCAPE to cancel";
+    auto bannerShown = [&] {
+        ConsoleClear();
+        DrawView();
+        return Console().find(banner) != std::string::npos;
+    };
+    duelMode.StartDuel(false, false, false, 1.0);
+    duelMode.SetState(duelMode.pendingState);
+    EXPECT_FALSE(bannerShown());
+    duelMode.StartDuel(true, false, true, 1.0);
+    EXPECT_TRUE(bannerShown());
+    mainMenu.Open();
+    EXPECT_FALSE(bannerShown()); // the menu's turn, and its Escape
+    mainMenu.CloseAll();
+    FromPeer(kCodeAccept);
+    EXPECT_FALSE(bannerShown());
+    FromPeer(kCodeLeave);
+    EXPECT_TRUE(bannerShown());
+    // Escape on the waiting screen closes the socket for the main menu.
+    Tap(DIK_ESCAPE);
+    EXPECT_FALSE(gameClient.socketOpen);
+    EXPECT_EQ(currentMenu, &mainMenu);
+    mainMenu.CloseAll();
 }
 
 TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {

@@ -1,0 +1,203 @@
+// Network duels between two real game processes on two machines of their
+// own: network namespaces joined by a veth pair, made by the test (it needs
+// root, and skips saying so without). On the LAN the machines find each
+// other by multicast; over the "internet" each sends to the address in its
+// config.cfg. Each run is made again with a fifth of the datagrams dropped,
+// sent twice or held back behind later ones.
+//
+// The host waits; a joiner walks, casts and quits from the main menu, and
+// the host's view of its wizard must end where the joiner's wizard stood.
+// A second joiner connects to the same host and is killed; the host must
+// notice within about ten seconds of the game's clock. Every frame of these
+// runs lasts four hundredths of a second, so ten seconds are 250 frames.
+#include "support/harness_run.h"
+#include "support/net_namespaces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Real seconds a wait may take on a loaded machine before the run fails.
+constexpr double kPatience = 240.0;
+constexpr int kStep = 4;                     // centiseconds a frame
+constexpr int kSilenceFrames = 1000 / kStep; // ten seconds of the game's clock
+constexpr int kWalkStart = 150, kWalkEnd = 250, kCastFrame = 300, kQuitFrame = 420;
+
+enum Key { kEscape = 1, kReturn = 28, kNumpad1 = 79, kUp = 200 };
+
+struct Network {
+    const char* name;
+    bool lan;
+    bool disturbed;
+};
+
+// A wizard's place as a connected or disconnected line gives it:
+// "disconnected X0 Y0 Z0 X1 Y1 Z1".
+struct Place {
+    float x = 0, y = 0, z = 0;
+};
+bool PlaceOf(const std::string& line, int side, Place& place) {
+    std::istringstream in(line);
+    std::string word;
+    Place wizards[2];
+    in >> word >> wizards[0].x >> wizards[0].y >> wizards[0].z >> wizards[1].x >> wizards[1].y >>
+        wizards[1].z;
+    place = wizards[side];
+    return bool(in);
+}
+float Distance(const Place& a, const Place& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+const MatchLine* Nth(const std::vector<MatchLine>& lines, const std::string& start, int n) {
+    for (const MatchLine& line : lines)
+        if (line.text.compare(0, start.size(), start) == 0 && n-- == 0) return &line;
+    return nullptr;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class NetworkDuel : public ::testing::TestWithParam<Network> {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!pair.Make(why))
+            GTEST_SKIP() << "two network namespaces cannot be made here, so no network duel "
+                            "runs: "
+                         << why;
+        if (GetParam().disturbed && !pair.Disturb(why))
+            GTEST_SKIP() << "the datagrams cannot be disturbed here: " << why;
+    }
+
+    // A machine's folder: its config.cfg names the other machine.
+    std::string Folder(const std::string& name, int side) {
+        const std::string folder = ScratchPath(name);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/config.cfg")
+            << "serverip=\"" << NamespacePair::Address(1 - side) << "\"\n";
+        return folder;
+    }
+
+    bool Start(NamespacedProcess& process, const std::string& name, int side,
+               const std::vector<std::string>& events) {
+        const std::string folder = Folder(name, side);
+        std::vector<std::string> arguments = {VESK_HARNESS,
+                                              "--start",
+                                              side == 0 ? "host" : "join",
+                                              "--match-log",
+                                              folder + "/match.log",
+                                              "--frames",
+                                              "100000",
+                                              "--step",
+                                              std::to_string(kStep)};
+        if (GetParam().lan) arguments.push_back("--lan");
+        for (const std::string& event : events) {
+            arguments.push_back("--event");
+            arguments.push_back(event);
+        }
+        return process.Start(pair.Name(side), folder, arguments);
+    }
+
+    std::string Log(const std::string& name) { return ScratchPath(name) + "/match.log"; }
+    std::string Output(const std::string& name) {
+        return Contents(ScratchPath(name) + "/output.txt");
+    }
+
+    NamespacePair pair;
+};
+
+// Walks for four seconds, stands, casts a fireball at the ground ahead, and
+// quits from the main menu (Escape, up to QUIT, Enter).
+std::vector<std::string> WalkCastAndQuit() {
+    auto at = [](int frame, const std::string& what) { return std::to_string(frame) + " " + what; };
+    return {
+        at(kWalkStart, "keydown " + std::to_string(kUp)),
+        at(kWalkEnd, "keyup " + std::to_string(kUp)),
+        // From the flood, which takes half a minute to charge, back to the
+        // fireball, which is ready in an eighth of a second.
+        at(kCastFrame - 4, "keydown " + std::to_string(kNumpad1)),
+        at(kCastFrame - 3, "keyup " + std::to_string(kNumpad1)),
+        at(kCastFrame - 2, "move 320 330"),
+        at(kCastFrame, "down left"),
+        at(kCastFrame + 1, "up left"),
+        at(kQuitFrame, "keydown " + std::to_string(kEscape)),
+        at(kQuitFrame + 1, "keyup " + std::to_string(kEscape)),
+        at(kQuitFrame + 3, "keydown " + std::to_string(kUp)),
+        at(kQuitFrame + 4, "keyup " + std::to_string(kUp)),
+        at(kQuitFrame + 6, "keydown " + std::to_string(kReturn)),
+    };
+}
+
+} // namespace
+
+TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
+    NamespacedProcess host, walker, second;
+    ASSERT_TRUE(Start(host, "host", 0, {}));
+    ASSERT_TRUE(WaitForLine(Log("host"), "start", 1, kPatience, &host)) << Output("host");
+
+    // The first joiner: connected before its walk begins, then quits.
+    ASSERT_TRUE(Start(walker, "walker", 1, WalkCastAndQuit()));
+    ASSERT_TRUE(WaitForLine(Log("host"), "connected", 1, kPatience, &host)) << Output("host");
+    EXPECT_EQ(walker.Wait(kPatience), 0) << Output("walker");
+    ASSERT_TRUE(WaitForLine(Log("host"), "disconnected", 1, kPatience, &host)) << Output("host");
+
+    const std::vector<MatchLine> walked = ReadMatchLog(Log("walker"));
+    const MatchLine* connected = Nth(walked, "connected", 0);
+    const MatchLine* left = Nth(walked, "disconnected", 0);
+    ASSERT_TRUE(connected && left) << Output("walker");
+    EXPECT_LT(connected->frame, kWalkStart) << "the joiner connected late";
+    Place start, stood, seen;
+    ASSERT_TRUE(PlaceOf(connected->text, 1, start));
+    ASSERT_TRUE(PlaceOf(left->text, 1, stood));
+    EXPECT_GT(Distance(start, stood), 5.0f) << "the joiner's wizard did not walk";
+    const std::vector<MatchLine> hosted = ReadMatchLog(Log("host"));
+    ASSERT_TRUE(PlaceOf(Nth(hosted, "disconnected", 0)->text, 1, seen));
+    EXPECT_LT(Distance(seen, stood), 1.5f) << "the host saw the joiner's wizard elsewhere";
+    // The cast made on the joiner's machine, and the same cast replayed here.
+    // A cast travels in one record only, so a disturbed network may lose it.
+    EXPECT_EQ(CountLines(Log("walker"), "cast 1 2"), 1) << Output("walker");
+    if (!GetParam().disturbed) {
+        EXPECT_EQ(CountLines(Log("host"), "cast 1 2"), 1) << Output("host");
+    }
+
+    // A new joiner finds the host waiting again, and is killed.
+    ASSERT_TRUE(Start(second, "second", 1, {}));
+    ASSERT_TRUE(WaitForLine(Log("host"), "connected", 2, kPatience, &host)) << Output("host");
+    second.Kill();
+    ASSERT_TRUE(WaitForLine(Log("host"), "disconnected", 2, kPatience, &host)) << Output("host");
+    const std::vector<MatchLine> after = ReadMatchLog(Log("host"));
+    const int silent = Nth(after, "disconnected", 1)->frame - Nth(after, "connected", 1)->frame;
+    // Ten seconds of silence by the game's clock, and a few seconds of slack
+    // for a busy machine between the connection and the kill.
+    EXPECT_GE(silent, kSilenceFrames - 2);
+    EXPECT_LE(silent, kSilenceFrames * 3 / 2);
+    EXPECT_TRUE(host.Running()) << Output("host");
+    host.Kill();
+    if (GetParam().disturbed) {
+        for (const char* rule : {"twice", "late", "in"})
+            EXPECT_GT(pair.Disturbances(rule), 0) << "no datagram went through the rule " << rule;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, NetworkDuel,
+                         ::testing::Values(Network{"Lan", true, false},
+                                           Network{"ConfiguredAddress", false, false},
+                                           Network{"LanDisturbed", true, true},
+                                           Network{"ConfiguredAddressDisturbed", false, true}),
+                         [](const ::testing::TestParamInfo<Network>& info) {
+                             return std::string(info.param.name);
+                         });
