@@ -263,7 +263,9 @@ bool Wizard::Cast(const Vector3& target, bool forced) {
         float length = 0.0f;
         Vector3 angles;
         VecToAngles(aim, length, angles);
-        targetHeading = angles.y;
+        // A target so far away that the aim overflows (a forced cast from the
+        // network carries any finite point) has no direction: keep facing.
+        if (std::isfinite(angles.y)) targetHeading = angles.y;
         ++lockCount;
         castPending = true;
         castTarget = target;

@@ -138,6 +138,15 @@ TEST_F(WizardTest, CastNeedsExactlyFullPowerButAlwaysPlaysTheGesture) {
     EXPECT_FALSE(wizard.Cast({0, 40, 50}, true));
 }
 
+TEST_F(WizardTest, AForcedCastAtAPointTooFarToAimAtKeepsItsFacing) {
+    // Found by fuzzing records from the network: a finite target whose
+    // distance overflows gave a facing that was not a number.
+    wizard.targetHeading = 30.0f;
+    wizard.Body()->SetPosition({3e38f, 40, 0});
+    EXPECT_TRUE(wizard.Cast({-3e38f, 40, 0}, true));
+    EXPECT_EQ(wizard.targetHeading, 30.0f);
+}
+
 TEST_F(WizardTest, TheSpellLeavesAtTheLaunchFrameOfEachGesture) {
     struct Case {
         int gesture;
