@@ -1,72 +1,16 @@
 // The duel as the harness runs it: started as the menus start a
 // single-player duel, seen in its pictures, and followed in its match log.
+#include "support/duel_pictures.h"
 #include "support/harness_run.h"
-#include "support/png_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-using PixelTest = std::function<bool(const uint8_t*)>;
-
-// Pixels in [x0, x1] x [y0, y1] (y from the bottom) that pass the test.
-int Count(const RgbaPicture& picture, int x0, int y0, int x1, int y1, const PixelTest& test) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += test(picture.At(x, y)) ? 1 : 0;
-    return n;
-}
-
-bool RedRobe(const uint8_t* p) {
-    return p[0] > 90 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
-}
-
-bool Flame(const uint8_t* p) {
-    return p[0] > 220 && p[1] > 150 && p[2] < 110;
-}
-
-RgbaPicture Shot(const std::string& path) {
-    RgbaPicture picture;
-    EXPECT_TRUE(ReadPng(path, picture)) << path;
-    return picture;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The user's wizard, standing where the default camera looks at it from
-// 100 units: just below the middle of the picture.
-constexpr int kWizardBox[4] = {300, 190, 340, 240};
-
-// The duel starts with the camera where the intro left it; holding the right
-// button without moving eases it to the camera control's default aim.
-const std::string kDefaultCamera = " --event '100 down right' --event '130 up right' ";
-
-// The frames cost mostly drawing, so the picture is drawn small (into its
-// lower left 64 x 48 pixels) except around the frames the test looks at.
-std::string SmallExcept(std::initializer_list<int> shots) {
-    std::string events = " --event '0 resize 64 48'";
-    for (int shot : shots) {
-        events += " --event '" + std::to_string(shot - 1) + " resize 640 480'";
-        events += " --event '" + std::to_string(shot + 1) + " resize 64 48'";
-    }
-    return events + " ";
-}
-
-} // namespace
 
 TEST(DuelHarness, TheDefaultCameraLooksAtTheUsersWizardStandingOnTheIsland) {
     const std::string shot = ScratchPath("duel.png");
