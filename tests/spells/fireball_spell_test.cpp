@@ -234,6 +234,8 @@ TEST_F(FireballTest, TheImpactSoundsAndTheLaunchWhooshes) {
     LoadDuelSounds();
     FireballSpell* ball = Throw(Centre(opponent()));
     EXPECT_EQ(ball->launchSound.buffer, arena->sounds->whoosh.get()->buffer);
+    EXPECT_TRUE(AudioBufferPlaying(ball->launchSound.buffer));
+    EXPECT_EQ(AudioBufferVolume(ball->launchSound.buffer), -1000) << "the whoosh at 0.9";
     const int boom = ball->impactSound.buffer;
     EXPECT_FALSE(AudioBufferPlaying(boom));
     EXPECT_GT(FlyOut(), 0);
