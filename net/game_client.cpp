@@ -15,6 +15,10 @@ namespace {
 // flung wizard moves a few units per centisecond, headings stay within a
 // turn either way and health between dead and whole.
 constexpr float kPlaceLimit = 10000.0f;
+// A cast may aim past the island (a click on the sky picks a point on the
+// far plane, and a picture drawn small leaves it further still), but not so
+// far that the distance to its aim leaves a float's range.
+constexpr float kAimLimit = 1.0e6f;
 constexpr float kSpeedLimit = 1000.0f;
 constexpr float kHeadingLimit = 720.0f;
 constexpr float kLowestHealth = -1.0f;
@@ -42,7 +46,7 @@ bool PlausibleUpdate(const PlayerUpdate& r) {
            r.sequence < kSequenceLimit && Within(r.position, kPlaceLimit) &&
            Within(r.velocity, kSpeedLimit) && Within(r.heading, kHeadingLimit) &&
            r.health >= kLowestHealth && r.health <= kHighestHealth && Flag(r.walking) &&
-           Flag(r.drowned) && Flag(r.casting) && Flag(r.dead) && Within(r.castTarget, kPlaceLimit);
+           Flag(r.drowned) && Flag(r.casting) && Flag(r.dead) && Within(r.castTarget, kAimLimit);
 }
 
 bool GameClient::Start(bool host, const DuelPlayerHooks& hooks, const char* serverAddress) {

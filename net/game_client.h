@@ -59,8 +59,8 @@ struct DatagramDrops {
 };
 
 // True when every field of a received record is in its range: finite and
-// bounded places, speed, heading and health, a sender id of 0 or 1, flag
-// bytes of 0 or 1, kind 2 and a sequence below 2^31. A spell outside 0 to 3
+// bounded places, speed, heading, health and aim, a sender id of 0 or 1,
+// flag bytes of 0 or 1, kind 2 and a sequence below 2^31. A spell outside 0 to 3
 // passes: the network player makes no cast of it.
 bool PlausibleUpdate(const PlayerUpdate& record);
 

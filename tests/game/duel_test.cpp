@@ -247,6 +247,21 @@ TEST_F(DuelTest, TheWaitingBannerShowsWhileUnconnectedWithNoMenuAndEscapeGivesUp
     mainMenu.CloseAll();
 }
 
+TEST_F(DuelTest, TheEKeySendsTheTestMessageAndItsLinePrints) {
+    duelMode.StartDuel(true, false, false, 1.0);
+    duelMode.SetState(duelMode.pendingState);
+    FromPeer(kCodeJoin);
+    ConsoleClear();
+    sockets.sent.clear();
+    Key(DIK_E, true);
+    Frame();
+    EXPECT_EQ(Console().rfind("attempting to send something:\n", 0), 0u) << Console();
+    const std::vector<int> codes = sockets.SentCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), int(kCodeDebug)), 1);
+    Key(DIK_E, false);
+    Frame();
+}
+
 TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {
     StartSingle();
     duelMode.wizards[0].Die(false);

@@ -181,3 +181,14 @@ TEST_F(KeyTextTest, ShiftAndCapsLockGiveCapitalsAsTheLayoutDoes) {
         ConsoleClear();
     }
 }
+
+TEST(Keyboard, TheKeyWaitHookRunsWhileAReadWaits) {
+    StartKeyboard();
+    static int waits = 0;
+    waits = 0;
+    SetKeyWaitHook([] { ++waits; });
+    Type({DIK_A});
+    EXPECT_EQ(ReadKey(), 'a');
+    NextTyping();
+    EXPECT_GE(waits, 1);
+}

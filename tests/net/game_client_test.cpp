@@ -486,6 +486,43 @@ TEST_F(GameClientTest, StopLeavesClosesAndForgetsThePlayers) {
     EXPECT_FALSE(bool(client.players.sendLocal));
 }
 
+// Real records at the edges of what a duel sends are all taken.
+TEST_F(GameClientTest, RecordsAtTheEdgesOfADuelAreTaken) {
+    const struct {
+        const char* what;
+        void (*change)(PlayerUpdate&);
+    } cases[] = {
+        {"on the sea's far corner",
+         [](PlayerUpdate& r) {
+             r.position = {-600, 0, 600};
+         }},
+        {"high in a tornado", [](PlayerUpdate& r) { r.position.y = 900; }},
+        {"flung",
+         [](PlayerUpdate& r) {
+             r.velocity = {-40, 60, 40};
+         }},
+        {"facing back", [](PlayerUpdate& r) { r.heading = 270; }},
+        {"facing back the other way", [](PlayerUpdate& r) { r.heading = -180; }},
+        {"hit past death", [](PlayerUpdate& r) { r.health = -0.2f; }},
+        {"whole", [](PlayerUpdate& r) { r.health = 1.0f; }},
+        {"aimed at the sky",
+         [](PlayerUpdate& r) {
+             r.castTarget = {25000, -3000, 18000};
+         }},
+        {"every flag", [](PlayerUpdate& r) { r.walking = r.drowned = r.casting = r.dead = 1; }},
+        {"a spell that casts nothing", [](PlayerUpdate& r) { r.spell = 77; }},
+    };
+    Connected(true);
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        PlayerUpdate r = Record(sequence++);
+        c.change(r);
+        Receive(kPeer, UpdateDatagram(r));
+        EXPECT_EQ(applied.size(), sequence - 1) << c.what;
+    }
+    EXPECT_EQ(client.drops.Total(), 0u);
+}
+
 // Each of these, arriving from the peer of a connected client, must change
 // nothing but a drop count.
 TEST_F(GameClientTest, MalformedDatagramsChangeNothing) {
@@ -540,6 +577,7 @@ TEST_F(GameClientTest, MalformedDatagramsChangeNothing) {
     field("health above whole", [](PlayerUpdate& r) { r.health = 1.5f; });
     field("health far below dead", [](PlayerUpdate& r) { r.health = -50.0f; });
     field("cast target", [](PlayerUpdate& r) { r.castTarget.y = 3.0e7f; });
+    field("cast target's square overflowing", [](PlayerUpdate& r) { r.castTarget.x = 1.0e20f; });
     field("sequence 2^31", [](PlayerUpdate& r) { r.sequence = 0x80000000u; });
     field("sequence 2^32 - 1", [](PlayerUpdate& r) { r.sequence = 0xFFFFFFFFu; });
     field("sender -1", [](PlayerUpdate& r) { r.senderId = -1; });
@@ -566,6 +604,15 @@ TEST_F(GameClientTest, MalformedDatagramsChangeNothing) {
         EXPECT_EQ(Console(), "before") << c.what;
         EXPECT_EQ(client.drops.Total(), ++dropped) << c.what;
     }
+    // The log has them by reason.
+    ::testing::internal::CaptureStderr();
+    client.LogDrops();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(std::to_string(client.drops.Total()) + " datagrams dropped: " +
+                       std::to_string(client.drops.wrongSize) + " of a wrong size"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(std::to_string(client.drops.badRecord) + " bad records"), std::string::npos);
     // The same datagrams before the handshake change nothing but the peer.
     client.connected = false;
     for (const Case& c : cases) {

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +66,18 @@ const MatchLine* Nth(const std::vector<MatchLine>& lines, const std::string& sta
     return nullptr;
 }
 
+// What the drop lines of a game's log (vesk: network: ... datagrams
+// dropped: ...) say it dropped for `reason`, at most.
+int MostDropped(const std::string& log, const std::string& reason) {
+    int most = 0;
+    for (size_t at = log.find(" " + reason); at != std::string::npos;
+         at = log.find(" " + reason, at + 1)) {
+        size_t start = log.rfind(' ', at - 1);
+        most = std::max(most, std::atoi(log.c_str() + start + 1));
+    }
+    return most;
+}
+
 std::string Contents(const std::string& path) {
     std::ifstream file(path);
     std::stringstream text;
@@ -95,15 +109,12 @@ protected:
     bool Start(NamespacedProcess& process, const std::string& name, int side,
                const std::vector<std::string>& events) {
         const std::string folder = Folder(name, side);
-        std::vector<std::string> arguments = {VESK_HARNESS,
-                                              "--start",
-                                              side == 0 ? "host" : "join",
-                                              "--match-log",
-                                              folder + "/match.log",
-                                              "--frames",
-                                              "100000",
-                                              "--step",
-                                              std::to_string(kStep)};
+        const std::string role = side == 0 ? "host" : "join";
+        // Nothing here looks at the pictures: drawn small, they cost little.
+        std::vector<std::string> arguments = {
+            VESK_HARNESS,    "--start", role,     "--match-log",         folder + "/match.log",
+            "--frames",      "100000",  "--step", std::to_string(kStep), "--event",
+            "0 resize 64 48"};
         if (GetParam().lan) arguments.push_back("--lan");
         for (const std::string& event : events) {
             arguments.push_back("--event");
@@ -187,6 +198,10 @@ TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
     EXPECT_LE(silent, kSilenceFrames * 3 / 2);
     EXPECT_TRUE(host.Running()) << Output("host");
     host.Kill();
+    // A real peer's records are never taken for bad ones, nor its datagrams
+    // for a stranger's or of a wrong size, however the network mangles them.
+    for (const char* reason : {"bad records", "from strangers", "of a wrong size"})
+        EXPECT_EQ(MostDropped(Output("host"), reason), 0) << reason << "\n" << Output("host");
     if (GetParam().disturbed) {
         for (const char* rule : {"twice", "late", "in"})
             EXPECT_GT(pair.Disturbances(rule), 0) << "no datagram went through the rule " << rule;
