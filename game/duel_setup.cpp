@@ -124,13 +124,18 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
         ConsolePrintf("%s", join ? "joining game" : "hosting game");
         wizards[other].remoteControlled = true;
     } else {
-        auto computer = std::make_unique<AIPlayer>();
-        computer->SetSkill(float(skill));
-        players[other] = std::move(computer);
+        MakeComputerPlayer(other, skill);
         players[0]->wizard = &wizards[0];
         players[1]->wizard = &wizards[1];
     }
     arena.LogEvent("start");
+}
+
+void mainGM_c::MakeComputerPlayer(int side, double skill) {
+    auto computer = std::make_unique<AIPlayer>();
+    computer->SetSkill(float(skill));
+    computer->wizard = &wizards[side];
+    players[side] = std::move(computer);
 }
 
 void mainGM_c::ConnectNetwork() {

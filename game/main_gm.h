@@ -74,6 +74,10 @@ public:
     // A new duel, from the menus: against the computer at `skill`, or a
     // network duel as host (side 0) or joiner (side 1).
     void StartDuel(bool multiplayer, bool internet, bool join, double skill);
+    // The player of `side` becomes a computer player at `skill`, steering
+    // that side's wizard: StartDuel's opponent, and both sides of a match
+    // the harness runs between two computers.
+    void MakeComputerPlayer(int side, double skill);
     // 0 play, 1 intro.
     void SetState(int32_t s);
     // Spells warn the computer player through this.

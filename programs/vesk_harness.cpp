@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "programs/modes/harness_modes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +24,19 @@ int frames = 1;
 
 // The duels --start can begin, with StartDuel's arguments as the menus
 // pass them: network duels talk to the address in config.cfg, as the
-// Connection option's Internet has it, unless --lan chooses the LAN.
+// Connection option's Internet has it, unless --lan chooses the LAN. A
+// match between two computers starts as a single-player duel whose user
+// player is then replaced by a second computer player.
 struct DuelStart {
     const char* name;
     bool multiplayer, internet, join;
+    bool twoComputers = false;
 };
 const DuelStart kStarts[] = {
     {"single", false, false, false},
     {"host", true, true, false},
     {"join", true, true, true},
+    {"computers", false, false, false, true},
 };
 const DuelStart* start = nullptr;
 bool lan = false;
@@ -44,10 +49,50 @@ void WriteMatchLine(const char* line) {
     std::fflush(matchLog);
 }
 
-// As a menu entry does it: every menu closes, then the duel starts.
+// As a menu entry does it: every menu closes, then the duel starts. The
+// duel's random numbers start from the seed here, whatever was drawn from
+// the C library's generator before: FluidSynth draws some 96,000 when it
+// makes its synthesiser, and only where a sound device opens, so without this
+// a match would go one way with sound and another without.
 void StartRequestedDuel() {
     mainMenu.CloseAll();
+    std::srand(options.seed);
     duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, skill);
+    if (start->twoComputers) duelMode.MakeComputerPlayer(0, skill);
+}
+
+// Every `positionsEvery` frames, where the wizards are; at every frame, any
+// body of the physics world (spells' too) that is not finite or has left the
+// world. A match's log then shows its course, and a run that goes wrong shows
+// when.
+int positionsEvery = 0;
+constexpr float kWorldEdge = 600.0f; // the sea's edge
+constexpr float kWorldFloor = -100.0f, kWorldCeiling = 1000.0f;
+
+bool InTheWorld(const Vector3& p) {
+    // Negated, so that NaN is out too.
+    return !(!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+             std::fabs(p.x) > kWorldEdge || std::fabs(p.z) > kWorldEdge || p.y < kWorldFloor ||
+             p.y > kWorldCeiling);
+}
+
+void LogPositions(int frame) {
+    if (!matchLog) return;
+    if (positionsEvery > 0 && frame % positionsEvery == 0) {
+        for (int side = 0; side < 2; ++side) {
+            const PhysicsObject* body = duelMode.wizards[side].Body();
+            if (!body) continue;
+            const Vector3& p = body->position;
+            std::fprintf(matchLog, "%d where %d %.3f %.3f %.3f\n", frame, side, p.x, p.y, p.z);
+        }
+    }
+    const PhysicsSystem& physics = duelMode.physics;
+    for (int i = 0; i < physics.count; ++i) {
+        const Vector3& p = physics.objects[i].position;
+        if (!InTheWorld(p))
+            std::fprintf(matchLog, "%d outside %d %g %g %g\n", frame, physics.objects[i].handle,
+                         p.x, p.y, p.z);
+    }
 }
 
 int ButtonCode(const char* name) {
@@ -158,6 +203,13 @@ bool SetMatchLogFile(const char* value) {
     return matchLog != nullptr;
 }
 
+bool SetPositions(const char* value) {
+    char* end = nullptr;
+    const long every = std::strtol(value, &end, 10);
+    positionsEvery = int(every);
+    return end && *end == 0 && every > 0 && every <= 1000000;
+}
+
 bool SetStep(const char* value) {
     char* end = nullptr;
     const long centiseconds = std::strtol(value, &end, 10);
@@ -193,14 +245,22 @@ const Option kOptions[] = {
     {"--start", "KIND", SetStart,
      "start a duel at the first frame, as the menus do; KIND is\n"
      "single (against the computer), host or join (a network\n"
-     "duel with the address in config.cfg)"},
+     "duel with the address in config.cfg), or computers (two\n"
+     "computer players)"},
     {"--lan", nullptr, SetLan, "host and join find their peer on the LAN instead"},
-    {"--skill", "S", SetSkill, "the computer's skill for --start single (default 1.0)"},
+    {"--skill", "S", SetSkill,
+     "the computers' skill for --start single and computers\n"
+     "(default 1.0)"},
     {"--match-log", "FILE", SetMatchLogFile,
      "write one line per duel event: the frame, then start, cast\n"
      "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED, bout\n"
      "SCORE0 SCORE1, connected or disconnected (each with both\n"
-     "wizards' places: X0 Y0 Z0 X1 Y1 Z1)"},
+     "wizards' places: X0 Y0 Z0 X1 Y1 Z1); and, at any frame,\n"
+     "outside HANDLE X Y Z for a physics body that is not finite\n"
+     "or has left the world"},
+    {"--positions", "N", SetPositions,
+     "every N frames the match log also gets where SIDE X Y Z\n"
+     "for each wizard"},
     {"--step", "CS", SetStep,
      "every frame lasts CS hundredths of a second (default 1), so\n"
      "a match goes by in fewer frames"},
@@ -263,7 +323,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (matchLog) SetMatchLog(WriteMatchLine);
+    if (matchLog) {
+        SetMatchLog(WriteMatchLine);
+        PresentObserver observer;
+        observer.drawn = LogPositions;
+        SetPresentObserver(observer);
+    }
     if (start) SetNextGameAction(StartRequestedDuel);
     SetFrameLimit(frames);
     const int exitCode = RunGame(options);

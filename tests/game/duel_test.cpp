@@ -17,6 +17,7 @@
 #include "platform/harness.h"
 #include "players/ai_player.h"
 #include "players/net_player.h"
+#include "spells/hazard.h"
 #include "support/allocation_counter.h"
 #include "support/fake_sockets.h"
 #include "support/gl_context.h"
@@ -260,6 +261,27 @@ TEST_F(DuelTest, TheEKeySendsTheTestMessageAndItsLinePrints) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(kCodeDebug)), 1);
     Key(DIK_E, false);
     Frame();
+}
+
+TEST_F(DuelTest, HazardsReachEveryComputerPlayerAndNoOther) {
+    StartSingle();
+    // Far from both wizards, a tornado only marks a zone to keep out of.
+    const Vector3 far = {400.0f, 0.0f, -400.0f};
+    auto Zones = [](int side) {
+        return static_cast<AIPlayer&>(*duelMode.players[side]).hazardCount;
+    };
+    duelMode.ReportHazard(kHazardTornado, far);
+    EXPECT_EQ(duelMode.players[0]->kind(), VeskPlayer::kUser);
+    EXPECT_EQ(Zones(1), 1);
+    // A match between two computers: both hear of it.
+    duelMode.MakeComputerPlayer(0, 0.5);
+    ASSERT_EQ(duelMode.players[0]->kind(), VeskPlayer::kComputer);
+    EXPECT_EQ(duelMode.players[0]->wizard, &duelMode.wizards[0]);
+    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[0]).skill, 0.5f);
+    Frame();
+    duelMode.ReportHazard(kHazardTornado, far);
+    EXPECT_EQ(Zones(0), 1);
+    EXPECT_EQ(Zones(1), 1);
 }
 
 TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {

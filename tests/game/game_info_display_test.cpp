@@ -1,6 +1,7 @@
 // The heads-up display drawn over a grey frame and read back: the health
 // bars' fills, the local wizard's spell charges and their blink, the scores,
-// and the font and GL state it leaves behind.
+// and the font and GL state it leaves behind; and in the duel's own frames,
+// over play and not over the intro.
 #include "game/game_info_display.h"
 
 #include "frontend/font.h"
@@ -13,6 +14,7 @@
 #include "support/allocation_counter.h"
 #include "support/gl_context.h"
 #include "support/harness_run.h"
+#include "support/png_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +246,33 @@ TEST_F(GameInfoDisplayTest, MissingSymbolsDrawNothingInTheirPlace) {
     EXPECT_EQ(Pixel(611, 452)[0], 128); // no spell icon
     EXPECT_TRUE(IsFrameOnly(Pixel(610, kChargeRow)));
     RemoveScratchFolder();
+}
+
+// A frame of the harness, drawn small before it (frames cost mostly drawing).
+RgbaPicture HarnessFrame(const std::string& start, int frame) {
+    const std::string shot = ScratchPath("frame.png");
+    const std::string f = std::to_string(frame);
+    EXPECT_EQ(RunHarness(start + " --frames " + std::to_string(frame + 1) +
+                         " --event '0 resize 64 48' --event '" + std::to_string(frame - 1) +
+                         " resize 640 480' --shot " + f + ":" + shot),
+              0);
+    RgbaPicture picture;
+    EXPECT_TRUE(ReadPng(shot, picture));
+    return picture;
+}
+
+TEST(GameInfoDisplayInTheDuel, ItIsDrawnInPlayAndNotOverTheIntro) {
+    auto Red = [](const uint8_t* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
+    auto Blue = [](const uint8_t* p) { return p[2] > 150 && p[0] < 80 && p[1] < 80; };
+    const RgbaPicture play = HarnessFrame("--start single", 150);
+    const RgbaPicture intro = HarnessFrame("", 800);
+    // Both full health bars' right ends and the health icons' hearts.
+    for (const RgbaPicture* picture : {&play, &intro}) {
+        const bool shown = picture == &play;
+        SCOPED_TRACE(shown ? "play" : "intro");
+        EXPECT_EQ(Red(picture->At(285, 29)), shown);
+        EXPECT_EQ(Blue(picture->At(605, 29)), shown);
+        EXPECT_EQ(Red(picture->At(30, 28)), shown);
+        EXPECT_EQ(Blue(picture->At(350, 28)), shown);
+    }
 }
