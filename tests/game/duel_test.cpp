@@ -11,6 +11,7 @@
 #include "media/mouse.h"
 #include "media/screen.h"
 #include "net/game_client.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/gl.h"
@@ -476,6 +477,9 @@ TEST_F(DuelTest, TheCameraStaysTenUnitsAboveTheGroundUnderIt) {
 }
 
 TEST_F(DuelTest, AWalkingDuelFrameAllocatesNothing) {
+    // The walk's animation runs on the clock: a fixed one makes these frames
+    // long enough to reach the walk however fast the machine draws them.
+    UseFixedStepClock();
     StartSingle();
     Key(DIK_UP, true);
     Key(DIK_LEFT, true);
