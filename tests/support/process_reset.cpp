@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
@@ -17,6 +19,9 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
 };
 
 [[maybe_unused]] const bool installed = [] {
+    // Sound plays to no device unless a test chooses one (the disk driver),
+    // so the suite runs the same on a machine without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     return true;
 }();
