@@ -80,6 +80,7 @@ void GameClient::readcommand(int readySocket) {
     }
     peer = from;
     silence = 0.0;
+    lastHeardAt = ClockSeconds();
     if (size_t(length) == kControlSize) {
         Control(int8_t(datagram[0]));
     } else if (size_t(length) == kUpdateDatagramSize) {
@@ -217,6 +218,10 @@ void GameClient::Tick() {
 void GameClient::KeepAlive() {
     if (connected && socketOpen && ClockSeconds() - lastSentAt >= kKeepAliveInterval)
         SendGreeting();
+}
+
+double GameClient::SecondsSinceHeard() const {
+    return ClockSeconds() - lastHeardAt;
 }
 
 void GameClient::Stop() {

@@ -98,6 +98,10 @@ public:
     void Stop();
     // The drop counts to the log, when there are any.
     void LogDrops() const;
+    // The game clock's seconds since the last datagram from the peer. Read
+    // off the clock rather than the silence watch, so a log can show how
+    // long a vanished peer went unnoticed, measured from when it went.
+    double SecondsSinceHeard() const;
 
     DuelPlayerHooks players;
     WaitForPlayers waitingScreen;
@@ -120,6 +124,7 @@ private:
     // a long load here is not the peer's silence.
     double silence = 0.0;
     double lastTickAt = 0.0;
+    double lastHeardAt = 0.0;
 };
 
 // The game's one network client.

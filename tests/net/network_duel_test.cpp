@@ -8,8 +8,9 @@
 // The host waits; a joiner walks, casts and quits from the main menu, and
 // the host's view of its wizard must end where the joiner's wizard stood.
 // A second joiner connects to the same host and is killed; the host must
-// notice within about ten seconds of the game's clock. Every frame of these
-// runs lasts four hundredths of a second, so ten seconds are 250 frames.
+// give up on it ten seconds of its game's clock after it last heard from it.
+// Every frame of these runs lasts four hundredths of a second, so ten seconds
+// are 250 frames.
 #include "support/harness_run.h"
 #include "support/net_namespaces.h"
 
@@ -54,6 +55,13 @@ bool PlaceOf(const std::string& line, int side, Place& place) {
         wizards[1].z;
     place = wizards[side];
     return bool(in);
+}
+// How long the peer had been silent, as a disconnected line ends: "silent S".
+bool SilenceOf(const std::string& line, double& seconds) {
+    const size_t at = line.find(" silent ");
+    if (at == std::string::npos) return false;
+    seconds = std::atof(line.c_str() + at + 8);
+    return true;
 }
 float Distance(const Place& a, const Place& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -176,7 +184,15 @@ TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
     ASSERT_TRUE(PlaceOf(left->text, 1, stood));
     EXPECT_GT(Distance(start, stood), 5.0f) << "the joiner's wizard did not walk";
     const std::vector<MatchLine> hosted = ReadMatchLog(Log("host"));
-    ASSERT_TRUE(PlaceOf(Nth(hosted, "disconnected", 0)->text, 1, seen));
+    const MatchLine* heardLeave = Nth(hosted, "disconnected", 0);
+    ASSERT_TRUE(PlaceOf(heardLeave->text, 1, seen));
+    // The host heard the joiner leave, and did not wait out its silence; on
+    // a disturbed network the one leave message may be lost on the way.
+    double silent = -1;
+    ASSERT_TRUE(SilenceOf(heardLeave->text, silent)) << heardLeave->text;
+    if (!GetParam().disturbed) {
+        EXPECT_LT(silent, 1.0) << heardLeave->text;
+    }
     EXPECT_LT(Distance(seen, stood), 1.5f) << "the host saw the joiner's wizard elsewhere";
     // The cast made on the joiner's machine, and the same cast replayed here.
     // A cast travels in one record only, so a disturbed network may lose it.
@@ -191,11 +207,15 @@ TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
     second.Kill();
     ASSERT_TRUE(WaitForLine(Log("host"), "disconnected", 2, kPatience, &host)) << Output("host");
     const std::vector<MatchLine> after = ReadMatchLog(Log("host"));
-    const int silent = Nth(after, "disconnected", 1)->frame - Nth(after, "connected", 1)->frame;
-    // Ten seconds of silence by the game's clock, and a few seconds of slack
-    // for a busy machine between the connection and the kill.
-    EXPECT_GE(silent, kSilenceFrames - 2);
-    EXPECT_LE(silent, kSilenceFrames * 3 / 2);
+    const MatchLine* lost = Nth(after, "disconnected", 1);
+    // Never sooner than ten seconds after the connection...
+    EXPECT_GE(lost->frame - Nth(after, "connected", 1)->frame, kSilenceFrames - 1);
+    // ...and ten seconds of the host's clock after the last datagram it
+    // heard from the joiner. Counted from the kill instead, the wait would
+    // take in however many frames the host ran before the kill came.
+    double unheard = -1;
+    ASSERT_TRUE(SilenceOf(lost->text, unheard)) << lost->text;
+    EXPECT_NEAR(unheard, kSilenceFrames * kStep / 100.0, kStep / 100.0) << lost->text;
     EXPECT_TRUE(host.Running()) << Output("host");
     host.Kill();
     // A real peer's records are never taken for bad ones, nor its datagrams

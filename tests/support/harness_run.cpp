@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
@@ -34,7 +35,11 @@ std::string ScratchPath(const std::string& name) {
         test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
     if (owner != scratchOwner) {
         scratchOwner = owner;
-        scratchFolder = ::testing::TempDir() + "vesk-" + std::to_string(getpid()) + "-" + owner;
+        // A parameterised test's name holds slashes: in a path they would
+        // leave the folders above it behind when it is removed.
+        std::string name = owner;
+        std::replace(name.begin(), name.end(), '/', '-');
+        scratchFolder = ::testing::TempDir() + "vesk-" + std::to_string(getpid()) + "-" + name;
         std::error_code ignored;
         std::filesystem::remove_all(scratchFolder, ignored);
         std::filesystem::create_directories(scratchFolder, ignored);
