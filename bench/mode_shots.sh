@@ -43,6 +43,7 @@ shots=(
   "island-trees 0 1 2 5 8"
   "particles 0 30 60 120 240"
   "duel-burning 0 25 75 200"
+  "duel-busiest 0 100 360 500"
 )
 
 run() {

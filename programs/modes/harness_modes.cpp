@@ -3,6 +3,7 @@
 #include "programs/modes/harness_modes.h"
 
 #include "programs/modes/burning_wizard_mode.h"
+#include "programs/modes/busiest_duel_mode.h"
 #include "programs/modes/console_mode.h"
 #include "programs/modes/island_trees_view_mode.h"
 #include "programs/modes/particles_view_mode.h"
@@ -44,6 +45,8 @@ const NamedMode kModes[] = {
     {"particles", &particlesView, "fire, explosions, rain and a tornado over the island"},
     {"tune", &TuneMode(), "the duel's tune through the game's mixer for a minute, then the end"},
     {"duel-burning", &BurningWizardMode(), "a single-player duel whose wizard catches fire"},
+    {"duel-busiest", &BusiestDuelMode(),
+     "a duel with every spell in the air at once and a wizard on fire"},
 };
 
 } // namespace
