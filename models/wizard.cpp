@@ -378,7 +378,7 @@ void Wizard::StartBurning() {
         flame.active = true;
         const Vector3 q = FlamePoint(flame.mesh, flame.vertex);
         flame.fire = new ParticleFire(q.x, q.y, q.z, 100.0f, true);
-        flame.fire->lift = 0.015f;
+        if (flame.fire) flame.fire->lift = 0.015f;
         flame.timeLeft = RandomInt(100) * 7 + 400;
     }
     UpdateFlames();
@@ -390,11 +390,11 @@ void Wizard::UpdateFlames() {
     int out = 0;
     for (FlameSlot& flame : flames) {
         if (flame.active && flame.timeLeft > 0.0) {
-            flame.fire->emitterPosition = FlamePoint(flame.mesh, flame.vertex);
+            if (flame.fire) flame.fire->emitterPosition = FlamePoint(flame.mesh, flame.vertex);
             flame.timeLeft -= speedmod();
         } else if (flame.active) {
             flame.active = false;
-            flame.fire->StopEmitting();
+            if (flame.fire) flame.fire->StopEmitting();
             // The manager deletes the system once its particles are gone.
             flame.fire = nullptr;
         } else {

@@ -64,7 +64,7 @@ void FireballSpell::update() {
     ball->nextPosition.x += direction.x * frame * kSpeed;
     ball->nextPosition.y += direction.y * frame * kSpeed;
     ball->nextPosition.z += direction.z * frame * kSpeed;
-    trail->emitterPosition = position;
+    if (trail) trail->emitterPosition = position;
     if (light) light->SetPosition(position);
 
     const bool grounded =

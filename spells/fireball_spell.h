@@ -36,7 +36,7 @@ public:
     void render() override;
 
     Arena& arena;
-    ParticleFire* trail = nullptr; // the particle manager's; null once let go
+    ParticleFire* trail = nullptr; // the particle manager's; null once let go or with no room
     Vector3 direction = {0, 0, 0};
     PhysicsHandle body;
     Vector3 position = {0, 0, 0}; // the body's, as this update began

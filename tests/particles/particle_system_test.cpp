@@ -365,3 +365,29 @@ TEST_F(Manager, The257thSystemWaitsForAPlaceWithoutParticles) {
     EXPECT_EQ(deletions, kMaxParticleSystems);
     EXPECT_EQ(particleManager.WaitingCount(), 0);
 }
+
+TEST_F(Manager, ArraysComeFromAFixedStoreAndASystemWithoutRoomDrawsNothing) {
+    // A quarter of the store each: the fifth finds no room.
+    const int quarter = kParticleStoreSize / 4;
+    ScriptedSystem* full[4];
+    for (ScriptedSystem*& s : full) {
+        s = new ScriptedSystem(quarter);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->capacity, quarter);
+    }
+    ScriptedSystem* late = new ScriptedSystem(quarter);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->capacity, 0);
+    late->AddParticle(ParticleAt({0, 0, 0}));
+    EXPECT_EQ(late->count, 0);
+    particleManager.Update();
+
+    // The room an ended system leaves is taken again.
+    full[2]->done = true;
+    particleManager.Update();
+    late->AllocateParticles(quarter);
+    EXPECT_EQ(late->capacity, quarter);
+    particleManager.Clear();
+    EXPECT_EQ(ParticleSystem::StoredParticles(), 0);
+    EXPECT_EQ(ParticleSystem::PooledCount(), 0);
+}
