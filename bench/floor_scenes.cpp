@@ -9,6 +9,7 @@
 #include "media/texture.h"
 #include "models/b3d.h"
 #include "platform/gl.h"
+#include "programs/modes/busiest_duel_mode.h"
 #include "world/island.h"
 #include "world/island_layout.h"
 #include "world/land.h"
@@ -403,17 +404,21 @@ private:
 
 namespace {
 
-// A scene is one entry: the harness mode's name and the floor that draws
-// what it draws.
+// A scene is one entry: the harness mode's name, the floor that draws what
+// it draws (none yet for the busiest duel, whose floor would have to replay
+// the duel's particles, poses, sea and marks frame by frame), and the frames
+// it takes to become the scene it is.
 struct FloorEntry {
     const char* scene;
     std::unique_ptr<FloorScene> (*make)();
+    int leadIn;
 };
 
 const FloorEntry kFloors[] = {
-    {"world-default", [] { return std::unique_ptr<FloorScene>(new WorldFloor(false)); }},
-    {"island-trees", [] { return std::unique_ptr<FloorScene>(new WorldFloor(true)); }},
-    {"wizard", [] { return std::unique_ptr<FloorScene>(new WizardFloor); }},
+    {"world-default", [] { return std::unique_ptr<FloorScene>(new WorldFloor(false)); }, 0},
+    {"island-trees", [] { return std::unique_ptr<FloorScene>(new WorldFloor(true)); }, 0},
+    {"wizard", [] { return std::unique_ptr<FloorScene>(new WizardFloor); }, 0},
+    {"duel-busiest", [] { return std::unique_ptr<FloorScene>(); }, kBusiestDuelLeadIn},
 };
 
 } // namespace
@@ -422,6 +427,12 @@ std::unique_ptr<FloorScene> MakeFloorScene(const char* scene) {
     for (const FloorEntry& entry : kFloors)
         if (std::strcmp(entry.scene, scene) == 0) return entry.make();
     return nullptr;
+}
+
+int SceneLeadIn(const char* scene) {
+    for (const FloorEntry& entry : kFloors)
+        if (std::strcmp(entry.scene, scene) == 0) return entry.leadIn;
+    return 0;
 }
 
 std::vector<const char*> FloorSceneNames() {

@@ -20,5 +20,8 @@ public:
 
 // The floor of the harness mode of that name; null for a scene without one.
 std::unique_ptr<FloorScene> MakeFloorScene(const char* scene);
-// Every scene with a floor, in the benchmark's order.
+// Frames a scene needs before it is what it shows (its runs count from
+// there); 0 for most.
+int SceneLeadIn(const char* scene);
+// Every scene, in the benchmark's order; not all have a floor yet.
 std::vector<const char*> FloorSceneNames();

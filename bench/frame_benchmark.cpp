@@ -11,6 +11,7 @@
 #include "bench/floor_scenes.h"
 #include "bench/heap_census.h"
 #include "game/game_hooks.h"
+#include "game/game_mode.h"
 #include "media/screen.h"
 #include "platform/bare_window.h"
 #include "platform/clock.h"
@@ -121,6 +122,24 @@ struct Recorder {
     }
 } recorder;
 
+// The scene's mode with each Update timed: everything of a frame but the
+// drawing and the present.
+class TimedMode : public gameMode {
+public:
+    void Enter() override { inner->Enter(); }
+    void Leave() override { inner->Leave(); }
+    void Update() override {
+        const Clock::time_point start = Clock::now();
+        inner->Update();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (updates.size() < updates.capacity()) updates.push_back(ms);
+    }
+    void Render() override { inner->Render(); }
+
+    gameMode* inner = nullptr;
+    std::vector<double> updates; // reserved for the run, so none allocates
+} timedMode;
+
 void OnDrawn(int frame) {
     if (frame == recorder.frames - 1) ReadPicture(recorder.picture.data());
 }
@@ -141,6 +160,12 @@ bool RunScene(const char* scene, int frames, const Settings& settings) {
     if (std::strcmp(scene, "game") != 0) {
         mode = FindHarnessMode(scene);
         if (!mode) return false;
+    }
+    if (mode) {
+        timedMode.inner = mode;
+        timedMode.updates.clear();
+        timedMode.updates.reserve(size_t(frames) + 2);
+        mode = &timedMode;
     }
     LaunchOptions options;
     options.windowed = true;
@@ -204,6 +229,7 @@ double DifferingShare(const std::vector<unsigned char>& a, const std::vector<uns
 
 struct Totals {
     std::vector<double> intervals;
+    std::vector<double> updates;
     HeapCount heap;
     long faults = 0;
     double cpu = 0.0;
@@ -224,13 +250,22 @@ struct Totals {
 
 bool BenchScene(const char* scene, const Settings& settings) {
     Totals game, floor;
+    // A scene that takes a while to fill up is counted from there on.
+    const int leadIn = SceneLeadIn(scene);
+    const int frames = settings.frames + leadIn, warmUp = settings.warmUp + leadIn;
+    const bool hasFloor = MakeFloorScene(scene) != nullptr;
     for (int round = 0; round < settings.rounds; ++round) {
-        recorder.Begin(settings.frames, settings.warmUp);
-        if (!RunScene(scene, settings.frames, settings)) {
+        recorder.Begin(frames, warmUp);
+        if (!RunScene(scene, frames, settings)) {
             std::fprintf(stderr, "vesk-frame-bench: scene %s did not run\n", scene);
             return false;
         }
         game.Add(recorder.Finish());
+        // The mode's first update comes before frame 0 is drawn.
+        if (timedMode.updates.size() > size_t(warmUp + 1))
+            game.updates.insert(game.updates.end(), timedMode.updates.begin() + warmUp + 1,
+                                timedMode.updates.end());
+        if (!hasFloor) continue;
         recorder.Begin(settings.frames, settings.warmUp);
         if (!RunFloor(scene, settings.frames, settings)) {
             std::fprintf(stderr, "vesk-frame-bench: no floor for %s (or its data is missing)\n",
@@ -248,12 +283,14 @@ bool BenchScene(const char* scene, const Settings& settings) {
     const double gameMs = Median(game.intervals);
     const double floorMs = Median(floor.intervals);
     const double gameCpu = game.PerFrame(game.cpu), floorCpu = floor.PerFrame(floor.cpu);
-    std::printf("%-14s %8.2f %8.2f %6.3f %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%%\n",
-                scene, gameMs, floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, gameCpu, floorCpu,
-                floorCpu > 0 ? gameCpu / floorCpu : 0.0, game.PerFrame(game.heap.ours),
-                game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all),
-                game.PerFrame(game.faults), floor.PerFrame(floor.faults),
-                DifferingShare(game.picture, floor.picture));
+    std::printf(
+        "%-14s %8.2f %8.2f %6.3f %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%% %8.3f\n",
+        scene, gameMs, floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, gameCpu, floorCpu,
+        floorCpu > 0 ? gameCpu / floorCpu : 0.0, game.PerFrame(game.heap.ours),
+        game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all), game.PerFrame(game.faults),
+        floor.PerFrame(floor.faults), hasFloor ? DifferingShare(game.picture, floor.picture) : 0.0,
+        Median(game.updates));
+    if (!hasFloor) std::printf("%-14s (no floor yet: its floor columns are 0)\n", "");
     std::fflush(stdout);
     return true;
 }
@@ -330,7 +367,7 @@ void Usage() {
                 "  --starts N    start-up timings of each (default 5; 0 skips them)\n"
                 "  --shown       show the windows\n"
                 "  --pictures D  save each scene's and floor's last picture in folder D\n\n"
-                "Scenes (harness modes with a floor):");
+                "Scenes (harness modes; all but duel-busiest with a floor):");
     for (const char* name : FloorSceneNames()) std::printf(" %s", name);
     std::printf("\n");
 }
@@ -381,12 +418,12 @@ int main(int argc, char** argv) {
 
     std::printf("%d frames a run, the first %d left out, %d rounds of each scene and its floor\n",
                 settings.frames, settings.warmUp, settings.rounds);
-    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "scene", "frame ms",
+    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s %8s\n", "scene", "frame ms",
                 "floor ms", "ratio", "cpu ms", "floor", "ratio", "ours", "allocs", "floor",
-                "faults", "floor", "picture");
-    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s\n", "", "median", "median",
-                "", "a frame", "cpu ms", "", "allocs", "a frame", "allocs", "a frame", "faults",
-                "vs floor");
+                "faults", "floor", "picture", "update");
+    std::printf("%-14s %8s %8s %6s %8s %8s %6s %8s %8s %8s %8s %8s %8s %8s\n", "", "median",
+                "median", "", "a frame", "cpu ms", "", "allocs", "a frame", "allocs", "a frame",
+                "faults", "vs floor", "ms med");
     bool ok = true;
     for (const char* scene : scenes) ok = BenchScene(scene, settings) && ok;
     if (settings.starts > 0) BenchStartUp(scenes, settings);
