@@ -25,6 +25,7 @@
 #include "platform/config.h"
 #include "players/vesk_player.h"
 #include "spells/spell_manager.h"
+#include "world/island_layout.h"
 #include "world/land.h"
 #include "world/light_manager.h"
 #include "world/view_frustum.h"
@@ -38,7 +39,7 @@ class OrbitalCamera;
 // The duel's debugging switches and the camera control's own state; they
 // keep their values for the whole run.
 struct DuelSwitches {
-    float sunPosition[4] = {0.6727f, 0.3648f, 0.6437f, 0.0f};
+    float sunPosition[4] = {kSunPosition[0], kSunPosition[1], kSunPosition[2], kSunPosition[3]};
     bool lightFollowsCamera = false;
     bool wireframe = false;
     bool frameRateShown = false;
