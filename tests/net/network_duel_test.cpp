@@ -215,7 +215,9 @@ TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
     // take in however many frames the host ran before the kill came.
     double unheard = -1;
     ASSERT_TRUE(SilenceOf(lost->text, unheard)) << lost->text;
-    EXPECT_NEAR(unheard, kSilenceFrames * kStep / 100.0, kStep / 100.0) << lost->text;
+    // To within a frame: the frames' steps summed may reach ten seconds one
+    // frame late.
+    EXPECT_NEAR(unheard, kSilenceFrames * kStep / 100.0, 1.5 * kStep / 100.0) << lost->text;
     EXPECT_TRUE(host.Running()) << Output("host");
     host.Kill();
     // A real peer's records are never taken for bad ones, nor its datagrams
