@@ -3,17 +3,32 @@
 #include "spells/flood_spell.h"
 
 #include "math/frame_time.h"
+#include "models/wizard.h"
 #include "particles/particle_rain.h"
 #include "platform/audio.h"
 #include "spells/hazard.h"
 #include "support/spell_arena.h"
+#include "world/island_layout.h"
 #include "world/sea.h"
+#include "world/view_frustum.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
+
+// A box around the whole sea, planes pointing inward.
+ViewFrustum WholeSea() {
+    ViewFrustum f;
+    f.planes[ViewFrustum::kRight] = {-1, 0, 0, 5000};
+    f.planes[ViewFrustum::kLeft] = {1, 0, 0, 5000};
+    f.planes[ViewFrustum::kBottom] = {0, 1, 0, 100};
+    f.planes[ViewFrustum::kTop] = {0, -1, 0, 100};
+    f.planes[ViewFrustum::kFar] = {0, 0, -1, 5000};
+    f.planes[ViewFrustum::kNear] = {0, 0, 1, 5000};
+    return f;
+}
 
 class FloodTest : public SpellArenaTest {
 protected:
@@ -171,4 +186,43 @@ TEST_F(FloodTest, ACutShortFloodStopsItsRainAndPutsTheSeaBack) {
     // The drops already falling still land, then the rain is gone.
     for (int n = 0; n < 300 && Systems<ParticleRain>() > 0; ++n) Frame(false);
     EXPECT_EQ(Systems<ParticleRain>(), 0);
+}
+
+// The places the computer player runs to in a flood keep a standing wizard's
+// body above the raised sea, even in the tornado's highest waves, while the
+// ground the wizards start on goes under. The sea is animated everywhere, as
+// if the whole island were in view.
+TEST_F(FloodTest, TheHighGroundStaysDryWhileTheLowGroundGoesUnder) {
+    Wizard& high = *wizards[0];
+    Wizard& low = *wizards[1];
+    const ViewFrustum everywhere = WholeSea();
+    for (const auto& place : kHighGround) {
+        SCOPED_TRACE(testing::Message() << place[0] << ", " << place[1]);
+        high.Reset();
+        low.Reset();
+        Stand(high, place[0], place[1]);
+        Stand(low, kStartPositions[1].x, kStartPositions[1].z);
+        ASSERT_LT(Ground(kStartPositions[1].x, kStartPositions[1].z), kFloodLevel);
+        sea->SetLevel(kSeaLevel);
+        sea->SetWaveAmplitude(1.8f);
+        Cast();
+        float clearance = 1000.0f;
+        float highestSea = 0.0f;
+        for (int n = 1; n <= 2400; ++n) {
+            sea->Cull(everywhere);
+            Frame();
+            sea->Animate();
+            const Vector3& body = high.Body()->nextPosition;
+            const float water = sea->GetHeight(body.x, body.z);
+            clearance = std::min(clearance, body.y - water);
+            highestSea = std::max(highestSea, water);
+        }
+        EXPECT_EQ(sea->level, kFloodLevel);
+        EXPECT_GT(highestSea, kFloodLevel) << "the waves never rose over the level";
+        EXPECT_GT(clearance, 0.0f);
+        EXPECT_EQ(high.health, 1.0f);
+        EXPECT_TRUE(high.alive);
+        EXPECT_LT(low.health, 1.0f) << "the water at the start point hurt nobody";
+        spells->Clear();
+    }
 }

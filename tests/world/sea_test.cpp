@@ -289,6 +289,44 @@ TEST_F(SeaTest, HeightQueriesFollowTheWaves) {
     EXPECT_NEAR(sea->GetHeight(-500.0f, 500.0f), 20.0f - 1.68f, 1e-2f);
 }
 
+// The grid has an even number of vertices a side, so its centre falls
+// between vertices: vertex (r, c) sits at ((c - 40.5), (r - 40.5)) x 400/27.
+// Four neighbours of distinct heights show a query reading the wrong vertex,
+// a half-cell shift or rows and columns exchanged.
+TEST_F(SeaTest, HeightQueriesReadEachVertexAtItsOwnPlace) {
+    const float s = 400.0f / 27.0f;
+    auto y = [this](int row, int column) -> float& {
+        return sea->arrays->positions[3 * (row * 82 + column) + 1];
+    };
+    for (int v = 0; v < 82 * 82; ++v) sea->arrays->positions[3 * v + 1] = 0.0f;
+    // The cell under (46, 88), a hilltop the flood leaves dry.
+    y(46, 43) = 10.0f;
+    y(46, 44) = 20.0f;
+    y(47, 43) = 30.0f;
+    y(47, 44) = 40.0f;
+    y(0, 0) = 5.0f;
+    const struct {
+        const char* what;
+        float x, z, expected;
+    } cases[] = {
+        {"vertex (46, 43)", 2.5f * s, 5.5f * s, 10.0f},
+        {"vertex (46, 44), one step along x", 3.5f * s, 5.5f * s, 20.0f},
+        {"vertex (47, 43), one step along z", 2.5f * s, 6.5f * s, 30.0f},
+        {"vertex (47, 44)", 3.5f * s, 6.5f * s, 40.0f},
+        {"the cell's centre", 3.0f * s, 6.0f * s, 25.0f},
+        {"the middle of its near edge", 3.0f * s, 5.5f * s, 15.0f},
+        {"the first vertex, at the grid's corner", -600.0f, -600.0f, 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(sea->GetHeight(c.x, c.z), c.expected, 2e-2f);
+    }
+    // Between the four corners and no higher than the highest.
+    const float there = sea->GetHeight(46.0f, 88.0f);
+    EXPECT_GT(there, 10.0f);
+    EXPECT_LT(there, 40.0f);
+}
+
 using SeaGL = GLTest;
 
 TEST_F(SeaGL, DrawsTranslucentWaterAndRestoresTheState) {
