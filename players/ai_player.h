@@ -8,6 +8,7 @@
 
 #include "math/vector.h"
 #include "players/vesk_player.h"
+#include "world/island_layout.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ public:
     static constexpr int kHazardSlots = 32;
     // The last slot is never filled.
     static constexpr int kMaxHazards = kHazardSlots - 1;
-    static constexpr int kHighGroundCount = 3;
+    static constexpr int kHighGroundCount = ::kHighGroundCount;
     static constexpr float kMinSkill = 0.1f;
 
     enum Mood : int32_t { kWander = 0, kApproach = 1, kSeekHighGround = 2 };
@@ -59,8 +60,10 @@ public:
     float goalDistance = 0.0f;
     float goalAge = 0.0f;
     GroundPoint lastPosition = {0, 0};
-    // Places that stay dry in a flood.
-    GroundPoint highGround[kHighGroundCount] = {{46, 88}, {118, 52}, {-9, 4}};
+    // The island's places that stay dry in a flood.
+    GroundPoint highGround[kHighGroundCount] = {{kHighGround[0][0], kHighGround[0][1]},
+                                                {kHighGround[1][0], kHighGround[1][1]},
+                                                {kHighGround[2][0], kHighGround[2][1]}};
     float probeDistance = 20.0f;
     Hazard hazards[kHazardSlots];
     int32_t hazardCount = 0;
