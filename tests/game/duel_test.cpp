@@ -20,6 +20,7 @@
 #include "players/net_player.h"
 #include "spells/hazard.h"
 #include "support/allocation_counter.h"
+#include "support/duel_fixture.h"
 #include "support/fake_sockets.h"
 #include "support/gl_context.h"
 #include "world/island_layout.h"
@@ -35,22 +36,13 @@
 
 namespace {
 
-class DuelTest : public GLTest {
+class DuelTest : public DuelFixture {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        SetDataFolder(VESK_DATA_DIR);
-        ASSERT_TRUE(EnterDataFolder());
-        UseScriptedEvents();
-        ASSERT_TRUE(InitDirectInput());
-        ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
-        SetSpeedmod(1.0);
         // Network duels talk to a stand-in network.
         gameClient.sockets = &sockets;
-        LoadGameSkybox();
-        // As the first frame enters it.
-        SetPendingMode(&duelMode);
-        SwitchPendingMode();
+        EnterDuel(duelMode);
     }
     void TearDown() override {
         duelMode.Shutdown();

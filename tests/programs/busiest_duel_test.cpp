@@ -15,6 +15,7 @@
 #include "platform/harness.h"
 #include "programs/modes/busiest_duel_mode.h"
 #include "support/allocation_counter.h"
+#include "support/duel_fixture.h"
 #include "support/gl_context.h"
 #include "world/island_layout.h"
 #include "world/sea.h"
@@ -26,20 +27,12 @@
 
 namespace {
 
-class BusiestDuel : public GLTest {
+class BusiestDuel : public DuelFixture {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        SetDataFolder(VESK_DATA_DIR);
-        ASSERT_TRUE(EnterDataFolder());
-        UseScriptedEvents();
         UseFixedStepClock();
-        ASSERT_TRUE(InitDirectInput());
-        ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
-        SetSpeedmod(1.0);
-        LoadGameSkybox();
-        SetPendingMode(&BusiestDuelMode());
-        SwitchPendingMode();
+        EnterDuel(BusiestDuelMode());
     }
     void TearDown() override {
         duelMode.Shutdown();

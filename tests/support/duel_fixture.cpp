@@ -1,0 +1,21 @@
+#include "support/duel_fixture.h"
+
+#include "game/game_mode.h"
+#include "math/frame_time.h"
+#include "media/keyboard.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/harness.h"
+#include "world/skybox.h"
+
+void DuelFixture::EnterDuel(gameMode& mode) {
+    SetDataFolder(VESK_DATA_DIR);
+    ASSERT_TRUE(EnterDataFolder());
+    UseScriptedEvents();
+    ASSERT_TRUE(InitDirectInput());
+    ASSERT_EQ(CreateInputDevice(DEVICE_KEYBOARD), 0);
+    SetSpeedmod(1.0);
+    LoadGameSkybox();
+    SetPendingMode(&mode);
+    SwitchPendingMode();
+}
