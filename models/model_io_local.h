@@ -28,30 +28,39 @@ inline bool ReadUint32(FILE* file, uint32_t& out) {
     return true;
 }
 
-// Non-finite values are refused: nothing in a model means infinity or NaN,
-// and they would spread through every normal computed from them.
-inline bool ReadFloat(FILE* file, float& out) {
-    int32_t bits;
-    if (!ReadInt32(file, bits)) return false;
-    std::memcpy(&out, &bits, 4);
-    return std::isfinite(out);
-}
-
-inline bool ReadFloats(FILE* file, float* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (!ReadFloat(file, out[i])) return false;
-    return true;
-}
-
 // Far beyond any model the game draws (the island is 1200 units across the
 // sea), and small enough that differences and cross products of positions
 // stay well inside float.
 constexpr float kMaxCoordinate = 1.0e6f;
 
-inline bool ReadPositions(FILE* file, float* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (!ReadFloat(file, out[i]) || std::fabs(out[i]) > kMaxCoordinate) return false;
+// Non-finite values are refused: nothing in a model means infinity or NaN,
+// and they would spread through every normal computed from them. A block a
+// read, not a value: the wizard's poses are half a million floats, and a
+// locked stream call for each was half of its load.
+inline bool ReadFloatBlock(FILE* file, float* out, size_t count, float limit) {
+    unsigned char bytes[4096];
+    while (count > 0) {
+        const size_t n = count < sizeof bytes / 4 ? count : sizeof bytes / 4;
+        if (!ReadBytes(file, bytes, n * 4)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char* b = bytes + i * 4;
+            const uint32_t bits =
+                uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+            std::memcpy(&out[i], &bits, 4);
+            if (!std::isfinite(out[i]) || std::fabs(out[i]) > limit) return false;
+        }
+        out += n;
+        count -= n;
+    }
     return true;
+}
+
+inline bool ReadFloats(FILE* file, float* out, size_t count) {
+    return ReadFloatBlock(file, out, count, HUGE_VALF);
+}
+
+inline bool ReadPositions(FILE* file, float* out, size_t count) {
+    return ReadFloatBlock(file, out, count, kMaxCoordinate);
 }
 
 inline bool WriteBytes(FILE* file, const void* data, size_t size) {
