@@ -117,7 +117,7 @@ bool B3D::Load(const char* path) {
     for (int i = 0; i < meshCount; ++i) meshes[i].owner = this;
     for (int i = 0; i < animMeshCount; ++i) {
         animMeshes[i].owner = this;
-        animMeshes[i].ComputeFrameNormals();
+        animMeshes[i].ReserveFrameNormals();
     }
     return true;
 }
@@ -146,12 +146,7 @@ void B3D::SwapTextures(int i, int j) {
 void B3D::ScalePositions(float f) {
     for (int i = 0; i < meshCount; ++i)
         for (size_t k = 0; k < size_t(meshes[i].vertexCount) * 3; ++k) meshes[i].vertices[k] *= f;
-    for (int i = 0; i < animMeshCount; ++i) {
-        AnimMesh& mesh = animMeshes[i];
-        for (int frame = 0; frame < mesh.frameCount; ++frame)
-            for (size_t k = 0; k < size_t(mesh.vertexCount) * 3; ++k)
-                mesh.frames[frame].positions[k] *= f;
-    }
+    for (int i = 0; i < animMeshCount; ++i) animMeshes[i].ScalePositions(f);
 }
 
 void B3D::RaiseColours(float f) {

@@ -9,6 +9,7 @@
 #include "models/model_io_local.h"
 #include "platform/gl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -279,41 +280,65 @@ bool AnimMesh::Read(FILE* file, ReadBudget& budget) {
 }
 
 void AnimMesh::ComputeFrameNormals() {
-    std::vector<uint32_t> corners;
+    ReserveFrameNormals();
+    for (int f = 0; f < frameCount; ++f) FillFrameNormals(frames[f]);
+}
+
+void AnimMesh::ReserveFrameNormals() {
+    faceCorners.clear();
     for (int g = 0; g < groupCount; ++g)
         for (int t = 0; t < groups[g].triangleCount; ++t)
-            corners.insert(corners.end(), groups[g].triangles[t].indices,
-                           groups[g].triangles[t].indices + 3);
+            faceCorners.insert(faceCorners.end(), groups[g].triangles[t].indices,
+                               groups[g].triangles[t].indices + 3);
     const size_t floats = size_t(vertexCount) * 3;
     for (int f = 0; f < frameCount; ++f) {
-        const float* p = frames[f].positions.get();
-        float* n = new float[floats]();
-        frames[f].normals.reset(n);
-        for (size_t c = 0; c < corners.size(); c += 3) {
-            const uint32_t i0 = corners[c], i1 = corners[c + 1], i2 = corners[c + 2];
-            Vector3 face;
-            TriangleNormal(face, {p[i0 * 3], p[i0 * 3 + 1], p[i0 * 3 + 2]},
-                           {p[i1 * 3], p[i1 * 3 + 1], p[i1 * 3 + 2]},
-                           {p[i2 * 3], p[i2 * 3 + 1], p[i2 * 3 + 2]});
-            for (uint32_t i : {i0, i1, i2}) {
-                n[i * 3] += face.x;
-                n[i * 3 + 1] += face.y;
-                n[i * 3 + 2] += face.z;
-            }
+        frames[f].normals.reset(new float[floats]);
+        frames[f].normalsReady = false;
+    }
+}
+
+void AnimMesh::FillFrameNormals(MeshFrame& pose) const {
+    const float* p = pose.normalSource ? pose.normalSource.get() : pose.positions.get();
+    float* n = pose.normals.get();
+    std::fill(n, n + size_t(vertexCount) * 3, 0.0f);
+    for (size_t c = 0; c < faceCorners.size(); c += 3) {
+        const uint32_t i0 = faceCorners[c], i1 = faceCorners[c + 1], i2 = faceCorners[c + 2];
+        Vector3 face;
+        TriangleNormal(face, {p[i0 * 3], p[i0 * 3 + 1], p[i0 * 3 + 2]},
+                       {p[i1 * 3], p[i1 * 3 + 1], p[i1 * 3 + 2]},
+                       {p[i2 * 3], p[i2 * 3 + 1], p[i2 * 3 + 2]});
+        for (uint32_t i : {i0, i1, i2}) {
+            n[i * 3] += face.x;
+            n[i * 3 + 1] += face.y;
+            n[i * 3 + 2] += face.z;
         }
-        for (int v = 0; v < vertexCount; ++v) {
-            Vector3 sum = {n[v * 3], n[v * 3 + 1], n[v * 3 + 2]};
-            VecNormalize(sum);
-            n[v * 3] = sum.x;
-            n[v * 3 + 1] = sum.y;
-            n[v * 3 + 2] = sum.z;
+    }
+    for (int v = 0; v < vertexCount; ++v) {
+        Vector3 sum = {n[v * 3], n[v * 3 + 1], n[v * 3 + 2]};
+        VecNormalize(sum);
+        n[v * 3] = sum.x;
+        n[v * 3 + 1] = sum.y;
+        n[v * 3 + 2] = sum.z;
+    }
+    pose.normalsReady = true;
+}
+
+void AnimMesh::ScalePositions(float f) {
+    const size_t floats = size_t(vertexCount) * 3;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        MeshFrame& pose = frames[frame];
+        if (pose.normals && !pose.normalsReady && !pose.normalSource) {
+            pose.normalSource.reset(new float[floats]);
+            std::copy(pose.positions.get(), pose.positions.get() + floats, pose.normalSource.get());
         }
+        for (size_t k = 0; k < floats; ++k) pose.positions[k] *= f;
     }
 }
 
 void AnimMesh::RenderFrame(int frame) {
     if (frame < 0 || frame >= frameCount || !frames[frame].positions) return;
-    const MeshFrame& pose = frames[frame];
+    MeshFrame& pose = frames[frame];
     if (!pose.normals) return;
+    if (!pose.normalsReady) FillFrameNormals(pose);
     DrawGroups(pose.positions.get(), pose.normals.get());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class B3D;
 namespace model_io {
@@ -31,6 +32,11 @@ struct TriangleGroup {
 struct MeshFrame {
     std::unique_ptr<float[]> positions;
     std::unique_ptr<float[]> normals;
+    // The positions as loaded, kept when a frame is scaled before its normals
+    // are filled: normals from the rounded, scaled positions would differ in
+    // their last bits from those the loaded ones give.
+    std::unique_ptr<float[]> normalSource;
+    bool normalsReady = false;
 };
 
 constexpr int kMeshNameLength = 50;
@@ -108,9 +114,20 @@ public:
     // Smooth per-vertex normals of every frame from its faces, once after
     // loading (counter-clockwise faces are front faces).
     void ComputeFrameNormals();
+    // Room for every frame's normals, each frame's filled as ComputeFrameNormals
+    // would when the frame is first drawn: the wizard has hundreds of poses,
+    // and start-up waited for all of them although the first frames show few.
+    void ReserveFrameNormals();
     // Frames outside 0..frameCount-1 draw nothing.
     void RenderFrame(int frame);
+    // Every frame's positions times f; normals stay those of the shape as loaded.
+    void ScalePositions(float f);
 
     std::unique_ptr<MeshFrame[]> frames;
     int32_t frameCount = 0;
+
+private:
+    void FillFrameNormals(MeshFrame& pose) const;
+
+    std::vector<uint32_t> faceCorners; // three vertex indices a triangle
 };

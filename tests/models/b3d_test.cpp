@@ -191,7 +191,8 @@ TEST_F(ModelTest, WrittenModelsLoadBackWithTheirTexturesMeshesAndFrames) {
     EXPECT_EQ(loaded.owner, &model);
     ASSERT_EQ(loaded.frameCount, 3);
     EXPECT_FLOAT_EQ(loaded.frames[2].positions[0], 2.0f);
-    ASSERT_TRUE(loaded.frames[2].normals); // computed on loading
+    ASSERT_TRUE(loaded.frames[2].normals); // room made on loading, filled on drawing
+    loaded.RenderFrame(2);
     EXPECT_EQ(loaded.frames[2].normals[0], 0.0f);
 
     contents.textures.push_back({std::string(50, 'x'), Bmp(4, 0, 0, 0)});
@@ -510,10 +511,20 @@ TEST_F(ModelTest, RaiseColoursAndScalePositionsReachEveryMesh) {
     EXPECT_FLOAT_EQ(model.animMeshes[0].colour[0], 0.2f);
 
     const float normalBefore = model.meshes[0].groups[0].triangles[0].cornerNormals[0][2];
-    const float frameNormalBefore = model.animMeshes[0].frames[1].normals[2];
+    // A frame's normals are the loaded shape's to the last bit, whether the
+    // frame is first drawn before the scaling or after it.
+    B3D unscaled;
+    ASSERT_TRUE(unscaled.Load(WriteScratch("adjust.b3d", Build(Recipe())).c_str()));
+    AnimMesh& reference = unscaled.animMeshes[0];
+    reference.ComputeFrameNormals();
+    AnimMesh& scaled = model.animMeshes[0];
+    scaled.RenderFrame(0);
     model.ScalePositions(0.05f);
-    EXPECT_FLOAT_EQ(model.meshes[0].vertices[4], 0.05f);                // was 1
-    EXPECT_FLOAT_EQ(model.animMeshes[0].frames[1].positions[8], 0.45f); // was 9
+    scaled.RenderFrame(1);
+    EXPECT_FLOAT_EQ(model.meshes[0].vertices[4], 0.05f);   // was 1
+    EXPECT_FLOAT_EQ(scaled.frames[1].positions[8], 0.45f); // was 9
     EXPECT_EQ(model.meshes[0].groups[0].triangles[0].cornerNormals[0][2], normalBefore);
-    EXPECT_EQ(model.animMeshes[0].frames[1].normals[2], frameNormalBefore);
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < scaled.vertexCount * 3; ++k)
+            EXPECT_EQ(scaled.frames[f].normals[k], reference.frames[f].normals[k]) << f << " " << k;
 }

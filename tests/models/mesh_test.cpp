@@ -280,6 +280,29 @@ TEST_F(MeshDrawing, RenderFrameDrawsFramesInRangeOnly) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A loaded model's frames get their normals when first drawn, the loaded
+// shape's to the last bit whether the frame is drawn before the model is
+// scaled or after: from scaled, rounded corners they would differ, and so
+// would the light on them.
+TEST_F(MeshDrawing, FrameNormalsFilledOnFirstDrawAreThoseOfTheLoadedShape) {
+    const std::vector<float> tilted = {0.31f,  -0.77f, 0.13f, 0.93f, 0.21f,
+                                       -0.47f, -0.61f, 0.83f, 0.37f};
+    AnimMesh upFront, onDraw;
+    for (AnimMesh* mesh : {&upFront, &onDraw}) {
+        SetFrames(*mesh, 3, {tilted, tilted});
+        SetGroups(*mesh, {{-1, {MakeTriangle(0, 1, 2)}}});
+    }
+    upFront.ComputeFrameNormals();
+    onDraw.ReserveFrameNormals();
+    onDraw.RenderFrame(0);
+    onDraw.ScalePositions(0.05f);
+    onDraw.RenderFrame(1);
+    EXPECT_FLOAT_EQ(onDraw.frames[1].positions[0], 0.31f * 0.05f);
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(onDraw.frames[f].normals[k], upFront.frames[f].normals[k]) << f << " " << k;
+}
+
 // Plain and textured groups in turn share one state bracket: each textured
 // group after a plain one draws its texture under the caller's material
 // again, and each plain one its colour.
