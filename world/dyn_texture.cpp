@@ -1,6 +1,6 @@
 // Marks are composited on the CPU and sent up as sub-images straight from the
 // working picture (the unpack row length does the striding), so a frame's
-// marks cost only their own rectangles.
+// marks cost only their own rectangles, each sent once before drawing.
 #include "world/dyn_texture.h"
 
 #include "media/texture.h"
@@ -38,6 +38,8 @@ void DynTexture::Load(const char* path) {
     baseImage.copyfrom(loaded);
     texture = CreateTexture(baseImage, GL_LINEAR, GL_LINEAR);
     workImage.copyfrom(baseImage);
+    changedCount = 0;
+    allChanged = false;
 }
 
 bool DynTexture::LoadBrightnessStamps(const char* path) {
@@ -99,30 +101,55 @@ int DynTexture::AddStamp(int x, int y, int stampIndex, bool blend) {
     entry.y = top;
     entry.stamp = &stamp;
     entry.placed = true;
-    if (texture) {
-        texture->Bind();
-        Upload(left, top, w, h);
-    }
+    Changed(left, top, w, h);
     return slot;
 }
 
-void DynTexture::Upload(int x, int y, int w, int h) {
+void DynTexture::Changed(int x, int y, int w, int h) {
+    if (!texture || allChanged) return;
+    const Rect rect = {x, y, w, h};
+    // A mark put back where one was restored is the same rectangle.
+    int kept = 0;
+    for (int i = 0; i < changedCount; ++i) {
+        if (changed[i].Holds(rect)) return;
+        if (!rect.Holds(changed[i])) changed[kept++] = changed[i];
+    }
+    changedCount = kept;
+    if (changedCount == kMaxChanged) {
+        allChanged = true;
+        return;
+    }
+    changed[changedCount++] = rect;
+}
+
+void DynTexture::Upload(const Rect& r) {
+    const uint8_t* corner = workImage.GetData() + (size_t(r.y) * workImage.GetWidth() + r.x) * 3;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGB, GL_UNSIGNED_BYTE, corner);
+}
+
+void DynTexture::UploadChanges() {
+    if (!texture || !texture->inUse || (changedCount == 0 && !allChanged)) return;
+    glBindTexture(GL_TEXTURE_2D, texture->name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, workImage.GetWidth());
-    const uint8_t* corner = workImage.GetData() + (size_t(y) * workImage.GetWidth() + x) * 3;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, corner);
+    if (allChanged) {
+        Upload({0, 0, workImage.GetWidth(), workImage.GetHeight()});
+    } else {
+        for (int i = 0; i < changedCount; ++i) Upload(changed[i]);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    changedCount = 0;
+    allChanged = false;
 }
 
 void DynTexture::RestoreAll() {
     if (pendingCount == 0) return;
-    if (texture) texture->Bind();
     for (int i = 0; i < pendingCount; ++i) {
         ArtLight& entry = pending[i];
         entry.placed = false;
         const int w = entry.stamp->GetWidth();
         const int h = entry.stamp->GetHeight();
         workImage.CopyRect(baseImage, entry.x, entry.y, w, h);
-        if (texture) Upload(entry.x, entry.y, w, h);
+        Changed(entry.x, entry.y, w, h);
     }
     pendingCount = 0;
 }

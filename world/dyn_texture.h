@@ -42,6 +42,11 @@ public:
     int AddStamp(int x, int y, int stampIndex, bool blend);
     // Copies the pristine picture back over every marked rectangle.
     void RestoreAll();
+    // Sends the texture every rectangle that changed since the last send,
+    // each once: a frame's restore and its new marks mostly cover the same
+    // places, and each was sent by itself, up to four times a frame. Called
+    // before the texture is drawn with.
+    void UploadChanges();
 
     int StampCount() const { return int(stamps.size()); }
 
@@ -53,6 +58,20 @@ public:
     int32_t pendingCount = 0;
 
 private:
+    struct Rect {
+        int x, y, w, h;
+        bool Holds(const Rect& r) const {
+            return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h;
+        }
+    };
+    // A restore's and a frame's marks; past that the whole picture is sent.
+    static constexpr int kMaxChanged = 2 * kMaxPending;
+
     bool HasPicture() const { return workImage.GetData() != nullptr; }
-    void Upload(int x, int y, int w, int h);
+    void Changed(int x, int y, int w, int h);
+    void Upload(const Rect& r);
+
+    Rect changed[kMaxChanged];
+    int changedCount = 0;
+    bool allChanged = false;
 };

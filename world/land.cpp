@@ -65,6 +65,8 @@ void CLand::LoadQuicksandStamps(const char* colourPath, const char* alphaPath) {
 }
 
 void CLand::Render() {
+    lightMap.UploadChanges();
+    groundMap.UploadChanges();
     if (heightmap.arrays) heightmap.arrays->multitexture = true;
     ScopedAttribs attribs(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING); // lit only by its light map

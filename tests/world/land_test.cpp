@@ -42,8 +42,9 @@ protected:
         ASSERT_EQ(land.groundMap.StampCount(), 10);
     }
 
-    // The texture's level 0 as stored, three bytes a texel.
-    static std::vector<uint8_t> ReadBack(const DynTexture& map) {
+    // The texture's level 0 as drawn with, three bytes a texel.
+    static std::vector<uint8_t> ReadBack(DynTexture& map) {
+        map.UploadChanges();
         std::vector<uint8_t> texels(size_t(map.baseImage.GetSize()));
         glBindTexture(GL_TEXTURE_2D, map.texture->name);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -189,6 +190,35 @@ TEST_F(LandTest, MarksReachTheTextureAndRestoreGivesBackThePicture) {
     restored = ReadBack(land.groundMap);
     EXPECT_TRUE(std::equal(restored.begin(), restored.end(), land.groundMap.baseImage.GetData()));
     EXPECT_EQ(land.lightMap.pendingCount, 0);
+}
+
+// Between two sends the marks come and go many times, more often than the
+// changed rectangles are kept apart; the texture must still end as the
+// working picture, and the next send must not undo it.
+TEST_F(LandTest, TextureMatchesTheMarksHoweverManyChangesWaited) {
+    DynTexture& map = land.lightMap;
+    struct Case {
+        const char* what;
+        int rounds; // of 32 marks in a row, each round restored before the next
+    };
+    const Case cases[] = {{"one frame's restore and marks", 2}, {"frames without a draw", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < c.rounds; ++round) {
+            map.RestoreAll();
+            for (int i = 0; i < DynTexture::kMaxPending; ++i)
+                ASSERT_GE(map.AddStamp(40 + 12 * i + 4 * round, 40 + 8 * round + 4 * (i % 3), i % 5,
+                                       false),
+                          0);
+        }
+        std::vector<uint8_t> texels = ReadBack(map);
+        EXPECT_TRUE(std::equal(texels.begin(), texels.end(), map.workImage.GetData()));
+        texels = ReadBack(map);
+        EXPECT_TRUE(std::equal(texels.begin(), texels.end(), map.workImage.GetData()));
+    }
+    map.RestoreAll();
+    const std::vector<uint8_t> restored = ReadBack(map);
+    EXPECT_TRUE(std::equal(restored.begin(), restored.end(), map.baseImage.GetData()));
 }
 
 TEST_F(LandTest, RefusesPicturesItCannotMark) {
