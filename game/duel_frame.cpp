@@ -95,7 +95,10 @@ void mainGM_c::KeepCameraAboveGround() {
 void mainGM_c::Render() {
     glLightfv(GL_LIGHT0, GL_POSITION, switches.sunPosition);
     lights.ApplyAll();
-    if (skybox.visible) skybox.Render();
+    // The sky goes in after the opaque ground, where only the clear depth is
+    // left, not over the whole screen first; until then the state it leaves
+    // is set as it would have been.
+    if (skybox.visible) Skybox::SetStateRenderLeaves();
     if (sea) sea->Animate();
     if (state != 1)
         for (Wizard& wizard : wizards) wizard.Draw();
@@ -108,6 +111,7 @@ void mainGM_c::Render() {
     if (debugPhysics) physics.DebugDraw();
     glPushMatrix();
     land.Render();
+    if (skybox.visible) skybox.Render();
     if (sea) sea->Render();
     glPopMatrix();
     spells.Render();

@@ -124,6 +124,15 @@ void Skybox::Render() {
     glEnable(GL_LIGHTING);
 }
 
+void Skybox::SetStateRenderLeaves() {
+    SwitchTextureTarget(GL_TEXTURE_2D);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glEnable(GL_LIGHTING);
+}
+
 void LoadGameSkybox() {
     // Climb back only as far as we got, so a missing folder never leaves
     // the game above its data folder.

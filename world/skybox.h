@@ -16,6 +16,8 @@ public:
     // testing and depth writes on, the full depth range and GL_TEXTURE_2D
     // the enabled target.
     void Render();
+    // The state Render leaves, for a frame that draws other things first.
+    static void SetStateRenderLeaves();
 
     bool usesCubeMap = false;
     Texture* faces[6] = {};
