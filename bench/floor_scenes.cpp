@@ -97,7 +97,7 @@ void CompileMesh(const B3D& model, const Mesh& mesh, const float* positions, con
 }
 
 // A whole model at one animation frame in one display list.
-GLuint CompileModel(const B3D& model, int frame, const GLfloat callerAmbient[4]) {
+GLuint CompileModel(B3D& model, int frame, const GLfloat callerAmbient[4]) {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     SetCallerMaterial(callerAmbient);
@@ -107,10 +107,10 @@ GLuint CompileModel(const B3D& model, int frame, const GLfloat callerAmbient[4])
             CompileMesh(model, model.meshes[i], model.meshes[i].vertices.get(), nullptr,
                         callerAmbient);
     for (int i = 0; i < model.animMeshCount; ++i) {
-        const AnimMesh& mesh = model.animMeshes[i];
-        if (!mesh.visible || frame >= mesh.frameCount || !mesh.frames[frame].normals) continue;
-        CompileMesh(model, mesh, mesh.frames[frame].positions.get(),
-                    mesh.frames[frame].normals.get(), callerAmbient);
+        AnimMesh& mesh = model.animMeshes[i];
+        const float* normals = mesh.visible ? mesh.FrameNormals(frame) : nullptr;
+        if (!normals) continue;
+        CompileMesh(model, mesh, mesh.frames[frame].positions.get(), normals, callerAmbient);
     }
     const GLfloat standard[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     SetCallerMaterial(standard);

@@ -335,10 +335,16 @@ void AnimMesh::ScalePositions(float f) {
     }
 }
 
-void AnimMesh::RenderFrame(int frame) {
-    if (frame < 0 || frame >= frameCount || !frames[frame].positions) return;
+const float* AnimMesh::FrameNormals(int frame) {
+    if (frame < 0 || frame >= frameCount || !frames[frame].positions) return nullptr;
     MeshFrame& pose = frames[frame];
-    if (!pose.normals) return;
+    if (!pose.normals) return nullptr;
     if (!pose.normalsReady) FillFrameNormals(pose);
-    DrawGroups(pose.positions.get(), pose.normals.get());
+    return pose.normals.get();
+}
+
+void AnimMesh::RenderFrame(int frame) {
+    const float* normals = FrameNormals(frame);
+    if (!normals) return;
+    DrawGroups(frames[frame].positions.get(), normals);
 }

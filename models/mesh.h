@@ -118,6 +118,9 @@ public:
     // would when the frame is first drawn: the wizard has hundreds of poses,
     // and start-up waited for all of them although the first frames show few.
     void ReserveFrameNormals();
+    // A frame's smooth normals, filled on first use by drawing or anything
+    // else that reads them; null outside 0..frameCount-1 or with no room made.
+    const float* FrameNormals(int frame);
     // Frames outside 0..frameCount-1 draw nothing.
     void RenderFrame(int frame);
     // Every frame's positions times f; normals stay those of the shape as loaded.

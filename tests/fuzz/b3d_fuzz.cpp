@@ -31,7 +31,7 @@ void CheckFinite(const float* values, size_t count, float limit, const char* wha
         FuzzCheck(std::isfinite(values[i]) && std::fabs(values[i]) <= limit, what);
 }
 
-void CheckModel(const B3D& model) {
+void CheckModel(B3D& model) {
     FuzzCheck(model.textureCount >= 0 && model.meshCount >= 0 && model.animMeshCount >= 0,
               "model counts are not negative");
     for (int i = 0; i < model.textureCount; ++i)
@@ -44,14 +44,14 @@ void CheckModel(const B3D& model) {
                     "static positions are finite and within a million units");
     }
     for (int i = 0; i < model.animMeshCount; ++i) {
-        const AnimMesh& mesh = model.animMeshes[i];
+        AnimMesh& mesh = model.animMeshes[i];
         CheckGroups(mesh, model.textureCount);
         FuzzCheck(mesh.owner == &model, "animated meshes know their model");
         const size_t floats = size_t(mesh.vertexCount) * 3;
         for (int f = 0; f < mesh.frameCount; ++f) {
             CheckFinite(mesh.frames[f].positions.get(), floats, 1e6f,
                         "frame positions are finite and within a million units");
-            const float* n = mesh.frames[f].normals.get();
+            const float* n = mesh.FrameNormals(f);
             FuzzCheck(n != nullptr || floats == 0, "every frame has its normals");
             for (size_t v = 0; v < floats; v += 3) {
                 const double length = std::sqrt(double(n[v]) * n[v] + double(n[v + 1]) * n[v + 1] +
