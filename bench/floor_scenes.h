@@ -6,6 +6,9 @@
 #pragma once
 
 #include <memory>
+
+class gameMode;
+
 class FloorScene {
 public:
     virtual ~FloorScene() = default;
@@ -14,6 +17,11 @@ public:
     virtual bool Load() = 0;
     // The picture of harness frame `frame` (from 0) of the scene.
     virtual void Draw(int frame) = 0;
+    // A floor whose scene is a simulation runs that scene's mode inside the
+    // game's own frame loop, so the state it draws evolves exactly as the
+    // scene's: the mode's Enter, then Load; its Update, then Draw in place of
+    // its Render. Null for a floor drawn in a bare window.
+    virtual gameMode* SceneMode() { return nullptr; }
 };
 
 #include <vector>
@@ -23,5 +31,5 @@ std::unique_ptr<FloorScene> MakeFloorScene(const char* scene);
 // Frames a scene needs before it is what it shows (its runs count from
 // there); 0 for most.
 int SceneLeadIn(const char* scene);
-// Every scene, in the benchmark's order; not all have a floor yet.
+// Every scene, in the benchmark's order.
 std::vector<const char*> FloorSceneNames();

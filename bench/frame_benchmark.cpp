@@ -154,19 +154,8 @@ void OnShown(int frame) {
     recorder.Shown(frame);
 }
 
-// A harness mode, or the game's own for "game".
-bool RunScene(const char* scene, int frames, const Settings& settings) {
-    gameMode* mode = nullptr;
-    if (std::strcmp(scene, "game") != 0) {
-        mode = FindHarnessMode(scene);
-        if (!mode) return false;
-    }
-    if (mode) {
-        timedMode.inner = mode;
-        timedMode.updates.clear();
-        timedMode.updates.reserve(size_t(frames) + 2);
-        mode = &timedMode;
-    }
+// The game's real run with `mode` (null: the game's own) as its first mode.
+bool RunGameWith(gameMode* mode, int frames, const Settings& settings) {
     LaunchOptions options;
     options.windowed = true;
     options.hiddenWindow = settings.hidden;
@@ -183,8 +172,54 @@ bool RunScene(const char* scene, int frames, const Settings& settings) {
     return RunGame(options) == 0;
 }
 
+// A harness mode, or the game's own for "game".
+bool RunScene(const char* scene, int frames, const Settings& settings) {
+    gameMode* mode = nullptr;
+    if (std::strcmp(scene, "game") != 0) {
+        mode = FindHarnessMode(scene);
+        if (!mode) return false;
+    }
+    if (mode) {
+        timedMode.inner = mode;
+        timedMode.updates.clear();
+        timedMode.updates.reserve(size_t(frames) + 2);
+        mode = &timedMode;
+    }
+    return RunGameWith(mode, frames, settings);
+}
+
+// A floor that runs its scene's simulation: the mode's own update, the
+// floor's drawing.
+class FloorMode : public gameMode {
+public:
+    void Enter() override {
+        inner->Enter();
+        loaded = floor->Load();
+        frame = 0;
+    }
+    void Leave() override { inner->Leave(); }
+    void Update() override { inner->Update(); }
+    void Render() override {
+        if (loaded) floor->Draw(frame);
+        ++frame;
+    }
+
+    gameMode* inner = nullptr;
+    FloorScene* floor = nullptr;
+    bool loaded = false;
+    int frame = 0;
+} floorMode;
+
 bool RunFloor(const char* scene, int frames, const Settings& settings) {
     std::unique_ptr<FloorScene> floor = MakeFloorScene(scene);
+    if (floor && floor->SceneMode()) {
+        floorMode.inner = floor->SceneMode();
+        floorMode.floor = floor.get();
+        floorMode.loaded = false;
+        const bool ran = RunGameWith(&floorMode, frames, settings);
+        floorMode.floor = nullptr;
+        return ran && floorMode.loaded;
+    }
     if (!floor || !OpenBareWindow(settings.hidden)) return false;
     EnterDataFolder();
     StartRenderer();
@@ -266,8 +301,8 @@ bool BenchScene(const char* scene, const Settings& settings) {
             game.updates.insert(game.updates.end(), timedMode.updates.begin() + warmUp + 1,
                                 timedMode.updates.end());
         if (!hasFloor) continue;
-        recorder.Begin(settings.frames, settings.warmUp);
-        if (!RunFloor(scene, settings.frames, settings)) {
+        recorder.Begin(frames, warmUp);
+        if (!RunFloor(scene, frames, settings)) {
             std::fprintf(stderr, "vesk-frame-bench: no floor for %s (or its data is missing)\n",
                          scene);
             return false;
@@ -290,7 +325,6 @@ bool BenchScene(const char* scene, const Settings& settings) {
         game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all), game.PerFrame(game.faults),
         floor.PerFrame(floor.faults), hasFloor ? DifferingShare(game.picture, floor.picture) : 0.0,
         Median(game.updates));
-    if (!hasFloor) std::printf("%-14s (no floor yet: its floor columns are 0)\n", "");
     std::fflush(stdout);
     return true;
 }
@@ -367,7 +401,7 @@ void Usage() {
                 "  --starts N    start-up timings of each (default 5; 0 skips them)\n"
                 "  --shown       show the windows\n"
                 "  --pictures D  save each scene's and floor's last picture in folder D\n\n"
-                "Scenes (harness modes; all but duel-busiest with a floor):");
+                "Scenes (harness modes, each with its floor):");
     for (const char* name : FloorSceneNames()) std::printf(" %s", name);
     std::printf("\n");
 }
