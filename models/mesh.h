@@ -111,8 +111,9 @@ public:
     // The same against a budget the caller shares over a whole model file.
     bool Read(FILE* file, model_io::ReadBudget& budget);
 
-    // Smooth per-vertex normals of every frame from its faces, once after
-    // loading (counter-clockwise faces are front faces).
+    // Smooth per-vertex normals of every frame from its faces, all at once
+    // (counter-clockwise faces are front faces); a load reserves them instead
+    // and each frame's are filled when it is first used, to the same values.
     void ComputeFrameNormals();
     // Room for every frame's normals, each frame's filled as ComputeFrameNormals
     // would when the frame is first drawn: the wizard has hundreds of poses,

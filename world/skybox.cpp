@@ -115,16 +115,12 @@ void Skybox::Render() {
             glPopMatrix();
         }
     }
-    // The cube-map form leaves its own target enabled.
-    SwitchTextureTarget(GL_TEXTURE_2D);
     glPopMatrix();
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
-    glDepthRange(0.0, 1.0);
-    glEnable(GL_LIGHTING);
+    SetStateRenderLeaves();
 }
 
 void Skybox::SetStateRenderLeaves() {
+    // The cube-map form leaves its own target enabled.
     SwitchTextureTarget(GL_TEXTURE_2D);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
