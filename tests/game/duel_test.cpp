@@ -88,14 +88,8 @@ protected:
     }
 
     FakeSockets sockets;
-    // Into a small corner of the picture: what is drawn, not how many
-    // pixels, is what these tests are about.
     void DrawView() {
-        currentView = &screen.camera;
-        glViewport(0, 0, 64, 48);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        screen.camera.Apply();
+        BeginSmallView();
         duelMode.Render();
     }
 };

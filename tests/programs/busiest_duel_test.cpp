@@ -47,14 +47,8 @@ protected:
         ReadKeyboard();
         GameUpdate();
     }
-    // Into a small corner of the picture: what is drawn, not how many
-    // pixels, is what this is about.
     void Render() {
-        currentView = &screen.camera;
-        glViewport(0, 0, 64, 48);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        screen.camera.Apply();
+        BeginSmallView();
         GameRender();
     }
 };

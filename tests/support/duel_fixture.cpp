@@ -3,8 +3,11 @@
 #include "game/game_mode.h"
 #include "math/frame_time.h"
 #include "media/keyboard.h"
+#include "media/screen.h"
+#include "media/viewport.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/gl.h"
 #include "platform/harness.h"
 #include "world/skybox.h"
 
@@ -18,4 +21,12 @@ void DuelFixture::EnterDuel(gameMode& mode) {
     LoadGameSkybox();
     SetPendingMode(&mode);
     SwitchPendingMode();
+}
+
+void DuelFixture::BeginSmallView() {
+    currentView = &screen.camera;
+    glViewport(0, 0, 64, 48);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    screen.camera.Apply();
 }

@@ -12,4 +12,8 @@ protected:
     // hundredth and the sky box; then `mode` (the duel, or a mode over it)
     // is entered.
     void EnterDuel(gameMode& mode);
+    // Clears a small corner of the picture and puts the duel's camera in
+    // place: what is drawn, not how many pixels, is what these tests are
+    // about.
+    void BeginSmallView();
 };
