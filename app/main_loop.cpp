@@ -5,6 +5,7 @@
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "math/frame_time.h"
+#include "math/random_generator.h"
 #include "media/extensions.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
@@ -22,7 +23,6 @@
 #include "platform/system.h"
 #include "platform/window.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -181,7 +181,10 @@ int StartRunAndStop(const LaunchOptions& options) {
     }
     ResetFrameMarks();
     userOptions.stencilInUse = 0;
-    std::srand(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
+    // The game's own streams, not the C library's: the music synthesiser's
+    // set-up below draws from that one. Each duel seeds them again.
+    SetFixedDuelSeed(options.fixedSeed, options.seed);
+    SeedDuelRandom(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
     StartRenderer();
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);

@@ -9,7 +9,7 @@ struct LaunchOptions {
     bool hiddenWindow = false; // draw without showing the window (tests)
     int windowWidth = 0;       // the window's size at first; 0 for 640 x 480
     int windowHeight = 0;
-    bool fixedSeed = false; // seed the random generator with `seed`, not the time
+    bool fixedSeed = false; // every duel's dice from `seed`, not from the clock
     unsigned seed = 1;
 };
 

@@ -1,6 +1,7 @@
 // The duel's set-up: what the run loads once, and the start of each duel.
 #include "game/main_gm.h"
 
+#include "math/random_generator.h"
 #include "math/trig_table.h"
 #include "media/console_text.h"
 #include "media/mouse.h"
@@ -96,6 +97,7 @@ void mainGM_c::PlaceObstacles() {
 }
 
 void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skill) {
+    SeedDuelRandom(NextDuelSeed());
     camera->target.y = 0.0f; // the terrain clearance lifts it again
     scores[0] = scores[1] = 0;
     networked = multiplayer;

@@ -1,11 +1,9 @@
 #include "math/utility.h"
 
-#include <cstdlib>
+#include "math/random_generator.h"
 
-// The game's random numbers are 15-bit, 0 to 32767; this runtime's rand() has
-// 31 bits, so the low 15 are kept.
 int RandomInt(int n) {
-    return int((std::rand() % 32768) / 32768.0 * n);
+    return DuelRandom().Int(n);
 }
 
 int RoundFloat(float x) {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// An integer in [0, n - 1] from the runtime's rand(); 0 for n = 0.
+// An integer in [0, n - 1] from the duel's own stream (math/random_generator.h);
+// 0 for n = 0.
 int RandomInt(int n);
 // Truncates, then rounds up only when the fraction is above one half:
 // exact halves go down, negatives go toward zero.

@@ -4,6 +4,7 @@
 
 #include "math/angles.h"
 #include "math/frame_time.h"
+#include "math/random_generator.h"
 #include "math/utility.h"
 #include "media/texture_targets.h"
 #include "models/arena.h"
@@ -374,7 +375,8 @@ void Wizard::StartBurning() {
         FlameSlot& flame = flames[i];
         flame.mesh = kFlameMeshes[i];
         const bool hasMesh = model && flame.mesh < model->animMeshCount;
-        flame.vertex = RandomInt(hasMesh ? model->animMeshes[flame.mesh].vertexCount : 0);
+        // Where a flame sits is the picture's; how long it burns is the duel's.
+        flame.vertex = EffectRandomInt(hasMesh ? model->animMeshes[flame.mesh].vertexCount : 0);
         flame.active = true;
         const Vector3 q = FlamePoint(flame.mesh, flame.vertex);
         flame.fire = new ParticleFire(q.x, q.y, q.z, 100.0f, true);

@@ -1,6 +1,6 @@
 #include "particles/particle_rain.h"
 
-#include "math/utility.h"
+#include "math/random_generator.h"
 #include "particles/particles_local.h"
 
 namespace {
@@ -22,9 +22,9 @@ Particle ParticleRain::MakeDrop() {
     p.lifeDecay = 0.0f;
     p.size = 0.7f;
     p.colour = {0.3f, 0.3f, 1.0f, 0.6f};
-    p.position.x = float(RandomInt(400) - 200);
+    p.position.x = float(EffectRandomInt(400) - 200);
     p.position.y = 300.0f;
-    p.position.z = float(RandomInt(400) - 200);
+    p.position.z = float(EffectRandomInt(400) - 200);
     return p;
 }
 

@@ -1,6 +1,6 @@
 #include "particles/particle_tornado.h"
 
-#include "math/utility.h"
+#include "math/random_generator.h"
 #include "particles/particles_local.h"
 
 ParticleTornado::ParticleTornado(float x, float y, float z, float rate_)
@@ -13,13 +13,13 @@ Particle ParticleTornado::MakePuff() const {
     p.gravity = false;
     p.accelerating = false;
     p.blend = kBlendAlpha;
-    p.velocity.x = RandomInt(10) * 0.02f - 0.1f;
-    p.velocity.y = 0.24f - RandomInt(10) * 0.002f;
-    p.velocity.z = RandomInt(10) * 0.02f - 0.1f;
+    p.velocity.x = EffectRandomInt(10) * 0.02f - 0.1f;
+    p.velocity.y = 0.24f - EffectRandomInt(10) * 0.002f;
+    p.velocity.z = EffectRandomInt(10) * 0.02f - 0.1f;
     p.life = 1.0f;
     p.lifeDecay = 0.005f;
     p.drag = 0.0f;
-    p.size = RandomInt(5) * 0.6f + 2.0f;
+    p.size = EffectRandomInt(5) * 0.6f + 2.0f;
     p.sizeGrowth = 0.05f;
     p.colour = colour;
     p.orbiting = true;

@@ -49,14 +49,10 @@ void WriteMatchLine(const char* line) {
     std::fflush(matchLog);
 }
 
-// As a menu entry does it: every menu closes, then the duel starts. The
-// duel's random numbers start from the seed here, whatever was drawn from
-// the C library's generator before: FluidSynth draws some 96,000 when it
-// makes its synthesiser, and only where a sound device opens, so without this
-// a match would go one way with sound and another without.
+// As a menu entry does it: every menu closes, then the duel starts, its
+// dice seeded from --seed as every duel of the run is.
 void StartRequestedDuel() {
     mainMenu.CloseAll();
-    std::srand(options.seed);
     duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, skill);
     if (start->twoComputers) duelMode.MakeComputerPlayer(0, skill);
 }
@@ -264,7 +260,7 @@ const Option kOptions[] = {
     {"--step", "CS", SetStep,
      "every frame lasts CS hundredths of a second (default 1), so\n"
      "a match goes by in fewer frames"},
-    {"--seed", "N", SetSeed, "random seed (default 1)"},
+    {"--seed", "N", SetSeed, "every duel's random seed (default 1)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
     {"--window", "WxH", SetWindow,
      "open the window at W x H pixels; the picture is then\n"

@@ -1,6 +1,6 @@
 #include "world/light_manager.h"
 
-#include "math/utility.h"
+#include "math/random_generator.h"
 
 void Light::Enable() {
     glEnable(lightId);
@@ -47,7 +47,7 @@ Light* LightManager::Acquire(const Vector3& p, float r, float g, float b) {
         light.SetColour(r, g, b);
         return &light;
     }
-    return &lights[RandomInt(kLightCount)];
+    return &lights[EffectRandomInt(kLightCount)];
 }
 
 void LightManager::Release(Light* light) {

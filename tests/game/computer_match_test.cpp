@@ -18,7 +18,9 @@ namespace {
 // how this match goes (a spell's numbers, the computer's choices, the bouts)
 // records the new value here in the same commit; any other change that
 // moves it has made the match depend on something it should not.
-constexpr uint64_t kMatchHash = 0xe5d29e45b3b7928cull;
+// 0x752854ec507f40f2 since the duel draws from its own generator, seeded at
+// its start, and the particles from a stream of their own.
+constexpr uint64_t kMatchHash = 0x752854ec507f40f2ull;
 
 uint64_t Fnv1a(const std::string& bytes) {
     uint64_t h = 0xcbf29ce484222325ull;

@@ -1,4 +1,5 @@
 #include "math/angles.h"
+#include "math/random_generator.h"
 #include "math/trig_table.h"
 #include "math/utility.h"
 #include "math/vector.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 TEST(Angles, WrapAndDifference) {
     struct Case {
@@ -109,7 +111,7 @@ TEST(Utility, RoundingTable) {
 }
 
 TEST(Utility, RandomIntStaysInRange) {
-    std::srand(7);
+    SeedDuelRandom(7);
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(RandomInt(1), 0);
         EXPECT_EQ(RandomInt(0), 0);
@@ -117,6 +119,42 @@ TEST(Utility, RandomIntStaysInRange) {
         EXPECT_GE(r, 0);
         EXPECT_LT(r, 6);
     }
+}
+
+// The duel's dice come from the seed alone: what else the process draws
+// from the C library's generator (the music synthesiser does, at its set-up)
+// leaves them as they were, and the effects' stream is a different sequence.
+TEST(Utility, DuelDiceComeFromTheSeedAlone) {
+    SeedDuelRandom(42);
+    std::vector<int> first;
+    for (int i = 0; i < 64; ++i) first.push_back(RandomInt(32768));
+    SeedDuelRandom(42);
+    for (int i = 0; i < 1000; ++i) (void)std::rand();
+    std::vector<int> again;
+    for (int i = 0; i < 64; ++i) again.push_back(RandomInt(32768));
+    EXPECT_EQ(first, again);
+
+    SeedDuelRandom(42);
+    std::vector<int> effects;
+    for (int i = 0; i < 64; ++i) effects.push_back(EffectRandomInt(32768));
+    EXPECT_NE(first, effects);
+    SeedDuelRandom(43);
+    std::vector<int> other;
+    for (int i = 0; i < 64; ++i) other.push_back(RandomInt(32768));
+    EXPECT_NE(first, other);
+}
+
+// Raw values span the 31 bits, and RandomInt keeps the low 15 of them.
+TEST(Utility, GeneratorValuesAreThirtyOneBitsAndRandomIntTheLowFifteen) {
+    RandomGenerator raw(9), forInt(9);
+    int32_t highest = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int32_t v = raw.Next();
+        ASSERT_GE(v, 0);
+        highest = v > highest ? v : highest;
+        EXPECT_EQ(forInt.Int(1000), int((v % 32768) / 32768.0 * 1000));
+    }
+    EXPECT_GT(highest, 1 << 30);
 }
 
 TEST(Utility, SineTable) {

@@ -1,4 +1,5 @@
 // Emission, the systems' own rules and the manager's bookkeeping.
+#include "math/random_generator.h"
 #include "particles/particle_explosion.h"
 #include "particles/particle_fire.h"
 #include "particles/particle_rain.h"
@@ -194,7 +195,7 @@ TEST_F(Emission, ExplosionSparksSlideOnTheGround) {
 }
 
 TEST_F(Emission, ExplosionKindsAndTheirSparks) {
-    std::srand(3);
+    SeedDuelRandom(3);
     ParticleExplosion* plain = new ParticleExplosion(5, 6, 7, 0.2f, 250, nullptr);
     EXPECT_EQ(plain->capacity, 252);
     EXPECT_EQ(plain->count, 250);
@@ -246,7 +247,7 @@ TEST_F(Emission, RainEndsOnlyBelowTwenty) {
 }
 
 TEST_F(Emission, TornadoPuffsCircleTheEmitterAndRise) {
-    std::srand(5);
+    SeedDuelRandom(5);
     ParticleTornado* funnel = new ParticleTornado(10, 5, -20, 70.0f);
     EXPECT_EQ(funnel->capacity, 282);
     particleManager.Update();

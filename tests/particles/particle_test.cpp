@@ -1,4 +1,5 @@
 // One particle's integration step and what the two fillers give a new one.
+#include "math/random_generator.h"
 #include "particles/particle.h"
 #include "particles/particle_type.h"
 
@@ -103,7 +104,7 @@ TEST(ParticleUpdate, IntegratesInTheDocumentedOrder) {
 }
 
 TEST(ParticleTypes, FireAndSparksFillTheirKinds) {
-    std::srand(7);
+    SeedDuelRandom(7);
     PT_Fire fire;
     PT_Sparks upward(0.2f, true);
     for (int i = 0; i < 200; ++i) {

@@ -1,6 +1,7 @@
 // The computer player on a small island: its pace and aim by skill, the
 // ranges that pick a spell, its answers to hazard reports, the way it turns
 // from water and zones, how its goals end, and its stop when a wizard dies.
+#include "math/random_generator.h"
 #include "players/ai_player.h"
 
 #include "math/frame_time.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         SetMessageBoxesLogOnly(true);
         SetSpeedmod(1.0);
-        std::srand(1);
+        SeedDuelRandom(1);
         CImage heights;
         ASSERT_TRUE(heights.Allocate(65, 65, 1));
         for (int r = 0; r < 65; ++r)
@@ -103,7 +104,8 @@ TEST_F(AIPlayerTest, SkillSetsHowOftenItDecidesCastsAndNoticesQuicksand) {
         {-2.0f, 0.1f, 1000.0f, 465.0, 0.1, 0.1}, {NAN, 0.1f, 1000.0f, 465.0, 0.1, 0.1},
         {0.5f, 0.5f, 200.0f, 325.0, 0.5, 0.5},
     };
-    constexpr int kDraws = 2000;
+    // Enough draws that 0.03 is five standard deviations of a share.
+    constexpr int kDraws = 8000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         computer.SetSkill(c.setting);
