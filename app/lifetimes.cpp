@@ -51,17 +51,18 @@ void StopRenderer() {
 }
 
 void ResetRun() {
-    // From the top layer down, as shutdown runs.
-    userOptions = CUserOptions();
+    // From the top layer down, as shutdown runs: what a layer's reset lets go
+    // of may still reach the layers below it.
     ResetFrameLoop();
     SetStartupMode(nullptr);
     SetQuitRequest(nullptr);
     ResetGameModes();
     duelMode.ResetRun();
-    currentMenu = nullptr;
     ResetGameMenus();
     ResetGameClient();
     particleManager.Reset();
+    currentMenu = nullptr;
+    userOptions = CUserOptions();
     ResetSound();
     music.ShutdownMusic();
     ConsoleClear();

@@ -418,7 +418,7 @@ public:
     bool Load() override {
         mainGM_c& duel = duelMode;
         if (!duel.land.heightmap.IsBuilt() || !duel.sea || !skybox.usesCubeMap ||
-            duel.wizardModel.animMeshCount == 0)
+            duel.wizardModel.animMeshCount == 0 || !duel.duel)
             return false;
         terrainList = CompileTerrain(duel.land);
         skyList = CompileSky(skybox);
@@ -433,7 +433,7 @@ public:
         B3D& model = duel.wizardModel;
         frames = model.animMeshes[0].frameCount;
         for (int side = 0; side < 2; ++side) {
-            const int swap = duel.wizards[side].textureSwap;
+            const int swap = duel.duel->wizards[side].textureSwap;
             model.SwapTextures(0, swap);
             for (int f = 0; f < frames; ++f)
                 poses[side].push_back(CompileModelDrawing(model, f, kWizardAmbient));
@@ -450,7 +450,7 @@ public:
         if (skybox.visible) Skybox::SetStateRenderLeaves();
         duel.sea->Animate();
         if (duel.state != 1)
-            for (int side = 0; side < 2; ++side) DrawWizard(duel.wizards[side], side);
+            for (int side = 0; side < 2; ++side) DrawWizard(duel.duel->wizards[side], side);
         // An untextured group leaves its colour, which would tint the
         // unlit terrain and sky.
         glColor3f(1.0f, 1.0f, 1.0f);
@@ -473,11 +473,12 @@ public:
         }
         DrawSea(*duel.sea, skybox, screen.camera, seaIndices);
 
-        duel.spells.Render();
+        duel.duel->spells.Render();
         Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
         view->GetEye(eye);
         view->GetViewDirection(direction);
-        if (duel.state == 0) duel.hud.Render(duel.wizards, duel.localSide, duel.scores);
+        if (duel.state == 0)
+            duel.hud.Render(duel.duel->wizards, duel.duel->localSide, duel.duel->scores);
         particleManager.Render(eye, direction);
         if (duel.pendingState != duel.state) duel.SetState(duel.pendingState);
     }

@@ -22,10 +22,11 @@ constexpr float kCameraClearance = 10.0f;
 } // namespace
 
 void mainGM_c::Update() {
+    if (!duel) return;
     land.ClearStamps();
     // A network duel's step comes first: it may connect, and the screen
     // follows from that.
-    if (!helpMode && state == 0 && networked) gameClient.Update();
+    if (!helpMode && state == 0 && duel->networked) gameClient.Update();
     switch (Screen()) {
     case DuelScreen::Help:
         UpdateHelp();
@@ -41,7 +42,7 @@ void mainGM_c::Update() {
         break;
     }
     // In every screen, so the scene behind the intro and the menus lives.
-    spells.Update();
+    duel->spells.Update();
     KeepCameraAboveGround();
     glPushMatrix();
     camera->Apply();
@@ -49,16 +50,16 @@ void mainGM_c::Update() {
     glPopMatrix();
     if (sea) sea->Cull(frustum);
     particleManager.Update();
-    physics.Step();
-    EndBoutWhenAWizardDies();
+    duel->physics.Step();
+    duel->EndBoutWhenAWizardDies();
 }
 
 void mainGM_c::UpdatePlay() {
     ClearConsoleWhenIdle();
     DuelKeys();
-    for (auto& player : players)
+    for (auto& player : duel->players)
         if (player) player->update();
-    for (Wizard& wizard : wizards) wizard.Update();
+    for (Wizard& wizard : duel->wizards) wizard.Update();
 }
 
 void mainGM_c::UpdateIntro() {
@@ -93,6 +94,7 @@ void mainGM_c::KeepCameraAboveGround() {
 }
 
 void mainGM_c::Render() {
+    if (!duel) return;
     glLightfv(GL_LIGHT0, GL_POSITION, switches.sunPosition);
     lights.ApplyAll();
     // The sky goes in after the opaque ground, where only the clear depth is
@@ -101,28 +103,28 @@ void mainGM_c::Render() {
     if (skybox.visible) Skybox::SetStateRenderLeaves();
     if (sea) sea->Animate();
     if (state != 1)
-        for (Wizard& wizard : wizards) wizard.Draw();
+        for (Wizard& wizard : duel->wizards) wizard.Draw();
     glColor3f(1.0f, 1.0f, 1.0f);
     glPushMatrix();
     glTranslatef(0.0f, kTreesModelLift, 0.0f);
     treesModel.Render(0);
     glPopMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
-    if (debugPhysics) physics.DebugDraw();
+    if (debugPhysics) duel->physics.DebugDraw();
     glPushMatrix();
     land.Render();
     if (skybox.visible) skybox.Render();
     if (sea) sea->Render();
     glPopMatrix();
-    spells.Render();
+    duel->spells.Render();
     Viewport* view = currentView ? currentView : camera;
     Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
     view->GetEye(eye);
     view->GetViewDirection(direction);
-    if (state == 0) hud.Render(wizards, localSide, scores);
+    if (state == 0) hud.Render(duel->wizards, duel->localSide, duel->scores);
     if (state == 1) intro.Render();
     particleManager.Render(eye, direction);
     if (pendingState != state) SetState(pendingState);
     if (helpMode) help.Draw();
-    if (networked && !gameClient.connected && !currentMenu) gameClient.waitingScreen.Draw();
+    if (duel->networked && !gameClient.connected && !currentMenu) gameClient.waitingScreen.Draw();
 }

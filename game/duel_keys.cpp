@@ -97,14 +97,16 @@ void mainGM_c::PrintPointUnderMouse() {
 }
 
 void mainGM_c::EaseWaveFactor() {
-    if (waveFactor != waveFactorTarget)
-        waveFactor += (waveFactorTarget > waveFactor ? kWaveEasing : -kWaveEasing) * speedmod();
-    if (std::fabs(waveFactorTarget - waveFactor) < kWaveEasing) waveFactor = waveFactorTarget;
+    float& factor = duel->waveFactor;
+    const float target = duel->waveFactorTarget;
+    if (factor != target) factor += (target > factor ? kWaveEasing : -kWaveEasing) * speedmod();
+    if (std::fabs(target - factor) < kWaveEasing) factor = target;
 }
 
 void mainGM_c::TogglePhysics() {
-    physics.enabled = !physics.enabled;
-    ConsolePrintf("Physics : %d\n", physics.enabled ? 1 : 0);
+    bool& enabled = duel->physics.enabled;
+    enabled = !enabled;
+    ConsolePrintf("Physics : %d\n", enabled ? 1 : 0);
 }
 
 void mainGM_c::ToggleDebugPhysics() {
@@ -113,7 +115,7 @@ void mainGM_c::ToggleDebugPhysics() {
 }
 
 void mainGM_c::ApplyWaveFactor() {
-    if (sea) sea->SetWaveAmplitude(waveFactor);
+    if (sea) sea->SetWaveAmplitude(duel->waveFactor);
 }
 
 void mainGM_c::ToggleFrameRate() {

@@ -1,4 +1,4 @@
-// The duel's members, its arena, its screens and the resets of its run.
+// The duel screen's members, its screens and the resets of its run.
 #include "game/main_gm.h"
 
 #include "game/game_menus.h"
@@ -7,8 +7,6 @@
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/window.h"
-#include "players/ai_player.h"
-#include "spells/spell_table.h"
 #include "world/sea.h"
 
 namespace {
@@ -28,34 +26,27 @@ void HelpLeft() {
 mainGM_c duelMode;
 
 mainGM_c::mainGM_c()
-    : help(&helpMode, HelpLeft), camera(&screen.camera), intro(camera, &music, IntroEnded) {
-    ConnectArena();
-}
+    : help(&helpMode, HelpLeft), camera(&screen.camera), intro(camera, &music, IntroEnded) {}
 
-mainGM_c::~mainGM_c() {
-    delete sea;
-}
+mainGM_c::~mainGM_c() = default;
 
-void mainGM_c::ConnectArena() {
-    arena.land = &land;
-    arena.sea = sea;
-    arena.physics = &physics;
-    arena.lights = &lights;
-    arena.sounds = &sounds;
-    arena.wizards[0] = &wizards[0];
-    arena.wizards[1] = &wizards[1];
-    arena.waveFactorTarget = &waveFactorTarget;
-    arena.reportHazard = [this](int type, const Vector3& position) {
-        ReportHazard(type, position);
-    };
-    arena.launchSpell = [this](const SpellLaunch& launch) {
-        return LaunchSpellFromTable(spells, launch);
-    };
-    for (Wizard& wizard : wizards) wizard.arena = &arena;
+DuelGround mainGM_c::Ground() {
+    DuelGround ground;
+    ground.land = &land;
+    ground.sea = sea.get();
+    ground.lights = &lights;
+    ground.sounds = &sounds;
+    ground.wizardModel = &wizardModel;
+    ground.startPositions[0] = startPositions[0];
+    ground.startPositions[1] = startPositions[1];
+    ground.camera = camera;
+    ground.matchLog = matchLog;
+    return ground;
 }
 
 void SetMatchLog(MatchLogSink sink) {
-    duelMode.arena.matchLog = sink;
+    duelMode.matchLog = sink;
+    if (duelMode.duel) duelMode.duel->arena.matchLog = sink;
 }
 
 MenuActions DuelMenuActions() {
@@ -82,35 +73,31 @@ void mainGM_c::SetState(int32_t s) {
 
 void mainGM_c::Leave() {
     ShowSystemCursor(false);
-    players[0].reset();
-    players[1].reset();
+    duel.reset();
 }
 
 void mainGM_c::ReportHazard(int type, const Vector3& position) {
-    for (auto& player : players)
-        if (player && player->kind() == VeskPlayer::kComputer)
-            static_cast<AIPlayer&>(*player).ReportHazard(type, position);
+    if (duel) duel->ReportHazard(type, position);
+}
+
+void mainGM_c::NewBout() {
+    if (duel) duel->NewBout();
 }
 
 mainGM_c::DuelScreen mainGM_c::Screen() const {
     if (helpMode) return DuelScreen::Help;
     if (state == 1) return DuelScreen::Intro;
-    if (networked && !gameClient.connected) return DuelScreen::Waiting;
+    if (duel && duel->networked && !gameClient.connected) return DuelScreen::Waiting;
     return DuelScreen::Play;
 }
 
 void mainGM_c::Shutdown() {
-    ClearEffects();
+    duel.reset();
 }
 
 void mainGM_c::ResetRun() {
-    ClearEffects();
-    players[0].reset();
-    players[1].reset();
-    physics.Reset();
-    delete sea;
-    sea = nullptr;
-    for (Wizard& wizard : wizards) wizard = Wizard();
+    duel.reset();
+    sea.reset();
     // The sound table, the songs and the textures these held are gone.
     sounds = DuelSounds();
     hud = GameInfoDisplay();
@@ -119,21 +106,14 @@ void mainGM_c::ResetRun() {
     help = HelpMenu(&helpMode, HelpLeft);
     lights = LightManager();
     config = Config();
-    networked = false;
     helpMode = false;
     invertMouseX = invertMouseY = false;
-    scores[0] = scores[1] = 0;
-    waveFactor = waveFactorTarget = 1.0f;
     camera = &screen.camera;
     debugPhysics = false;
-    localSide = 0;
     startPositions[0] = startPositions[1] = {0, 0, 0};
     state = pendingState = 0;
-    boutTimer = 0.0;
-    boutEnding = false;
     consoleTimer = 0.0;
     lastConsoleLength = 0;
     switches = DuelSwitches();
-    arena = Arena();
-    ConnectArena();
+    matchLog = nullptr;
 }

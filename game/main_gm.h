@@ -1,18 +1,14 @@
-// The duel: the game's one mode. Two wizards on the island, the players
-// that steer them, the physics, spells and lights between them, the bouts
-// and their scores, and the screens that run inside it (play, intro, help,
-// waiting for a network opponent).
-//
-// Its state by how long it lives:
-// - the run: what Enter loads (models, island, sea, configuration) and the
-//   debug switches; ResetRun puts it back as constructed;
-// - one duel: scores, players, the physics world, spells and particles;
-//   StartDuel empties and refills it;
-// - one bout: the end-of-bout pause; NewBout starts the next.
+// The duel screen: the game's one mode. What lives for the whole run (the
+// models, the island and its sea, the lights, the sounds and music, the
+// configuration, the debugging switches), the screens that run inside it
+// (play, intro, help, waiting for a network opponent), and the duel under
+// way, a value of its own (game/duel.h) that StartDuel makes fresh and
+// dropping ends.
 #pragma once
 
 #include "frontend/help_menu.h"
 #include "frontend/intro.h"
+#include "game/duel.h"
 #include "game/game_info_display.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
@@ -20,11 +16,7 @@
 #include "media/music.h"
 #include "models/arena.h"
 #include "models/b3d.h"
-#include "models/wizard.h"
-#include "physics/physics_system.h"
 #include "platform/config.h"
-#include "players/vesk_player.h"
-#include "spells/spell_manager.h"
 #include "world/island_layout.h"
 #include "world/land.h"
 #include "world/light_manager.h"
@@ -67,90 +59,76 @@ public:
 
     void Update() override;
     void Render() override;
-    // Loads the island, the wizards and everything else of the run, makes a
-    // single-player set of players and starts the intro.
+    // Loads the island, the wizards' model and everything else of the run,
+    // makes a single-player duel to stand behind the intro and starts it.
     void Enter() override;
     void Leave() override;
 
-    // A new duel, from the menus: against the computer at `skill`, or a
-    // network duel as host (side 0) or joiner (side 1).
+    // A new duel, from the menus, in place of the one under way: against the
+    // computer at `skill`, or a network duel as host (side 0) or joiner
+    // (side 1).
     void StartDuel(bool multiplayer, bool internet, bool join, double skill);
     // The player of `side` becomes a computer player at `skill`, steering
-    // that side's wizard: StartDuel's opponent, and both sides of a match
-    // the harness runs between two computers.
+    // that side's wizard: both sides of a match the harness runs between two
+    // computers.
     void MakeComputerPlayer(int side, double skill);
     // 0 play, 1 intro.
     void SetState(int32_t s);
     // Spells warn the computer player through this.
     void ReportHazard(int type, const Vector3& position);
-    // The next bout: effects cleared, the survivor healed, the dead back at
-    // their start points.
+    // The next bout of the duel under way.
     void NewBout();
     void LoadSounds();
-    // The trees' and rocks' bodies.
-    void PlaceObstacles();
     // Which screen runs this frame.
     DuelScreen Screen() const;
 
     // First in shutdown, while the GL context, the lights and the particle
-    // systems still exist: the spells and their effects go.
+    // systems still exist: the duel ends, and its spells and effects go.
     void Shutdown();
     // Back to the state of construction, for a new run in the same process.
     void ResetRun();
 
     B3D wizardModel;
-    Wizard wizards[2];
-    std::unique_ptr<VeskPlayer> players[2]; // player i steers wizard i
     B3D treesModel;
-    PhysicsSystem physics;
     DuelSounds sounds;
     LightManager lights;
     Config config;
-    bool networked = false;
     HelpMenu help;
     bool helpMode = false;
     bool invertMouseX = false, invertMouseY = false;
-    int32_t scores[2] = {0, 0};
-    float waveFactor = 1.0f;
-    float waveFactorTarget = 1.0f; // the tornado raises it
-    SpellManager spells;
     CLand land;
-    CSea* sea = nullptr; // made by Enter
+    std::unique_ptr<CSea> sea; // made by Enter
     ViewFrustum frustum;
     OrbitalCamera* camera;
     bool debugPhysics = false;
     GameInfoDisplay hud;
     Tune music;
-    int32_t localSide = 0;
     Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
     Intro intro;
     int32_t state = 0;
     int32_t pendingState = 0;
-    double boutTimer = 0.0;
-    bool boutEnding = false;
     double consoleTimer = 0.0;
     int32_t lastConsoleLength = 0;
 
     DuelSwitches switches;
-    // What wizards, spells and players see of the duel.
-    Arena arena;
+    // Where every duel's events go.
+    MatchLogSink matchLog = nullptr;
+    // The duel under way: made by Enter, replaced by each StartDuel, gone
+    // when the screen is left or the run shuts down.
+    std::unique_ptr<Duel> duel;
 
 private:
     struct DuelKey;
     static const DuelKey kDuelKeys[];
 
-    void ConnectArena();
-    // The network client reaches the two players through these.
-    void ConnectNetwork();
+    // What the next duel stands in.
+    DuelGround Ground();
     void UpdatePlay();
     void UpdateIntro();
     void UpdateHelp();
     void UpdateWaiting();
     void ClearConsoleWhenIdle();
     void KeepCameraAboveGround();
-    void EndBoutWhenAWizardDies();
-    // Spells and particle systems go, and the flames that were among them.
-    void ClearEffects();
 
     void DuelKeys();
     void CameraControl();

@@ -73,16 +73,16 @@ bool InTheWorld(const Vector3& p) {
 }
 
 void LogPositions(int frame) {
-    if (!matchLog) return;
+    if (!matchLog || !duelMode.duel) return;
     if (positionsEvery > 0 && frame % positionsEvery == 0) {
         for (int side = 0; side < 2; ++side) {
-            const PhysicsObject* body = duelMode.wizards[side].Body();
+            const PhysicsObject* body = duelMode.duel->wizards[side].Body();
             if (!body) continue;
             const Vector3& p = body->position;
             std::fprintf(matchLog, "%d where %d %.3f %.3f %.3f\n", frame, side, p.x, p.y, p.z);
         }
     }
-    const PhysicsSystem& physics = duelMode.physics;
+    const PhysicsSystem& physics = duelMode.duel->physics;
     for (int i = 0; i < physics.count; ++i) {
         const Vector3& p = physics.objects[i].position;
         if (!InTheWorld(p))

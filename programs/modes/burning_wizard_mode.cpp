@@ -18,7 +18,7 @@ public:
     }
     void Leave() override { duelMode.Leave(); }
     void Update() override {
-        if (frame++ == kIgniteFrame) duelMode.wizards[0].StartBurning();
+        if (frame++ == kIgniteFrame) duelMode.duel->wizards[0].StartBurning();
         duelMode.Update();
         // Close in on the wizard's front, which the sun lights.
         screen.camera.distance = 30.0f;

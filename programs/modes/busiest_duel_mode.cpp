@@ -44,8 +44,8 @@ public:
         duelMode.StartDuel(false, false, false, 1.0);
         // The computer would cast too, and kill; both players only watch.
         for (int side = 0; side < 2; ++side) {
-            duelMode.players[side] = std::make_unique<VeskPlayer>();
-            duelMode.players[side]->wizard = &duelMode.wizards[side];
+            duelMode.duel->players[side] = std::make_unique<VeskPlayer>();
+            duelMode.duel->players[side]->wizard = &duelMode.duel->wizards[side];
         }
         frame = 0;
         next[0] = next[1] = 0;
@@ -53,7 +53,7 @@ public:
     void Leave() override { duelMode.Leave(); }
     void Update() override {
         for (int side = 0; side < 2; ++side) {
-            Wizard& wizard = duelMode.wizards[side];
+            Wizard& wizard = duelMode.duel->wizards[side];
             const ScriptedCast& cast = kCasts[side][next[side]];
             // A cast in progress launches what is selected when its hands
             // come forward, so the selection changes only with a new cast.
@@ -65,7 +65,7 @@ public:
                 ++next[side];
         }
         if (frame >= kFirstFire && (frame - kFirstFire) % kFireEvery == 0)
-            duelMode.wizards[1].StartBurning();
+            duelMode.duel->wizards[1].StartBurning();
         ++frame;
         duelMode.Update();
         // From the south-east, high enough to see over the island's middle:

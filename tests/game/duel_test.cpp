@@ -11,6 +11,7 @@
 #include "media/mouse.h"
 #include "media/screen.h"
 #include "net/game_client.h"
+#include "particles/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -98,29 +99,29 @@ protected:
 
 TEST_F(DuelTest, EnterLeavesTheIntroOnALiveIslandWithTheUserOnSideZero) {
     EXPECT_EQ(duelMode.state, 1);
-    EXPECT_EQ(duelMode.scores[0], 0);
-    EXPECT_EQ(duelMode.scores[1], 0);
-    ASSERT_NE(duelMode.players[0], nullptr);
-    EXPECT_EQ(duelMode.players[0]->kind(), VeskPlayer::kUser);
-    EXPECT_EQ(duelMode.players[0]->wizard, &duelMode.wizards[0]);
-    ASSERT_NE(duelMode.players[1], nullptr);
-    ASSERT_EQ(duelMode.players[1]->kind(), VeskPlayer::kComputer);
-    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[1]).skill, 1.0f);
-    EXPECT_EQ(duelMode.players[1]->wizard, &duelMode.wizards[1]);
-    EXPECT_EQ(duelMode.wizards[0].opponent, &duelMode.wizards[1]);
-    EXPECT_EQ(duelMode.wizards[1].opponent, &duelMode.wizards[0]);
-    EXPECT_EQ(duelMode.wizards[1].textureSwap, 2);
-    EXPECT_NE(duelMode.wizards[0].castPoint, nullptr);
-    EXPECT_EQ(duelMode.physics.count, 12);
+    EXPECT_EQ(duelMode.duel->scores[0], 0);
+    EXPECT_EQ(duelMode.duel->scores[1], 0);
+    ASSERT_NE(duelMode.duel->players[0], nullptr);
+    EXPECT_EQ(duelMode.duel->players[0]->kind(), VeskPlayer::kUser);
+    EXPECT_EQ(duelMode.duel->players[0]->wizard, &duelMode.duel->wizards[0]);
+    ASSERT_NE(duelMode.duel->players[1], nullptr);
+    ASSERT_EQ(duelMode.duel->players[1]->kind(), VeskPlayer::kComputer);
+    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.duel->players[1]).skill, 1.0f);
+    EXPECT_EQ(duelMode.duel->players[1]->wizard, &duelMode.duel->wizards[1]);
+    EXPECT_EQ(duelMode.duel->wizards[0].opponent, &duelMode.duel->wizards[1]);
+    EXPECT_EQ(duelMode.duel->wizards[1].opponent, &duelMode.duel->wizards[0]);
+    EXPECT_EQ(duelMode.duel->wizards[1].textureSwap, 2);
+    EXPECT_NE(duelMode.duel->wizards[0].castPoint, nullptr);
+    EXPECT_EQ(duelMode.duel->physics.count, 12);
     EXPECT_TRUE(duelMode.land.heightmap.IsBuilt());
     ASSERT_NE(duelMode.sea, nullptr);
-    EXPECT_EQ(duelMode.arena.sea, duelMode.sea);
+    EXPECT_EQ(duelMode.duel->arena.sea, duelMode.sea.get());
     EXPECT_EQ(duelMode.startPositions[1].x, -100.0f);
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Intro);
     // In the intro the wizards neither move nor fall.
-    const float y = duelMode.wizards[0].Body()->position.y;
+    const float y = duelMode.duel->wizards[0].Body()->position.y;
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(duelMode.wizards[0].Body()->position.y, y);
+    EXPECT_EQ(duelMode.duel->wizards[0].Body()->position.y, y);
 }
 
 TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
@@ -136,32 +137,65 @@ TEST_F(DuelTest, EachStartEmptiesTheWorldAndMakesThePlayersOfItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.join);
-        duelMode.scores[1] = 3;
+        // The last duel in its bout's pause, burning, with a spell out and
+        // its physics switched off: none of it reaches the next.
+        StartSingle();
+        Duel& last = *duelMode.duel;
+        last.scores[1] = 3;
+        last.wizards[1].StartBurning();
+        last.wizards[0].Die(false);
+        last.waveFactor = last.waveFactorTarget = 2.0f;
+        Frame();
+        ASSERT_TRUE(last.bout.ending);
+        SpellLaunch launch;
+        launch.spell = kFireball;
+        launch.target = kStartPositions[1];
+        launch.castPoint = {kStartPositions[0].x, kStartPositions[0].y + 5.0f,
+                            kStartPositions[0].z};
+        launch.caster = &last.wizards[0];
+        launch.opponent = &last.wizards[1];
+        last.arena.LaunchSpell(launch);
+        ASSERT_GT(last.spells.count, 0);
+        ASSERT_GT(particleManager.systemCount, 0);
+        last.physics.enabled = false;
         duelMode.StartDuel(c.multiplayer, false, c.join, 0.5);
-        EXPECT_EQ(duelMode.physics.count, 12); // 2 wizards, 7 trees, 3 rocks
-        EXPECT_EQ(duelMode.scores[1], 0);
+        const Duel& next = *duelMode.duel;
+        EXPECT_FALSE(next.bout.ending);
+        EXPECT_EQ(next.spells.count, 0);
+        EXPECT_EQ(particleManager.systemCount, 0);
+        EXPECT_TRUE(next.physics.enabled);
+        EXPECT_EQ(next.waveFactor, 1.0f);
+        EXPECT_EQ(next.waveFactorTarget, 1.0f);
+        for (const Wizard& wizard : next.wizards) {
+            EXPECT_TRUE(wizard.alive);
+            EXPECT_FALSE(wizard.burning);
+            EXPECT_EQ(wizard.arena, &next.arena);
+        }
+        EXPECT_EQ(next.scores[0], 0);
+        EXPECT_EQ(duelMode.duel->physics.count, 12); // 2 wizards, 7 trees, 3 rocks
+        EXPECT_EQ(duelMode.duel->scores[1], 0);
         EXPECT_EQ(duelMode.pendingState, 0);
-        EXPECT_EQ(duelMode.localSide, c.userSide);
-        EXPECT_EQ(duelMode.networked, c.multiplayer);
-        ASSERT_NE(duelMode.players[c.userSide], nullptr);
-        EXPECT_EQ(duelMode.players[c.userSide]->kind(), VeskPlayer::kUser);
-        const VeskPlayer* other = duelMode.players[1 - c.userSide].get();
+        EXPECT_EQ(duelMode.duel->localSide, c.userSide);
+        EXPECT_EQ(duelMode.duel->networked, c.multiplayer);
+        ASSERT_NE(duelMode.duel->players[c.userSide], nullptr);
+        EXPECT_EQ(duelMode.duel->players[c.userSide]->kind(), VeskPlayer::kUser);
+        const VeskPlayer* other = duelMode.duel->players[1 - c.userSide].get();
         ASSERT_NE(other, nullptr);
-        EXPECT_EQ(other->wizard, &duelMode.wizards[1 - c.userSide]);
+        EXPECT_EQ(other->wizard, &duelMode.duel->wizards[1 - c.userSide]);
         if (c.multiplayer) {
-            EXPECT_EQ(duelMode.players[1 - c.userSide]->kind(), VeskPlayer::kNetwork);
+            EXPECT_EQ(duelMode.duel->players[1 - c.userSide]->kind(), VeskPlayer::kNetwork);
             EXPECT_TRUE(gameClient.socketOpen);
             EXPECT_EQ(gameClient.isHost, !c.join);
         } else {
-            ASSERT_EQ(duelMode.players[1]->kind(), VeskPlayer::kComputer);
-            EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[1]).skill, 0.5f);
+            ASSERT_EQ(duelMode.duel->players[1]->kind(), VeskPlayer::kComputer);
+            EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.duel->players[1]).skill, 0.5f);
         }
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(duelMode.wizards[i].remoteControlled, c.remote[i]) << i;
-            if (duelMode.players[i]) {
-                EXPECT_EQ(duelMode.players[i]->wizard, &duelMode.wizards[i]);
+            EXPECT_EQ(duelMode.duel->wizards[i].remoteControlled, c.remote[i]) << i;
+            if (duelMode.duel->players[i]) {
+                EXPECT_EQ(duelMode.duel->players[i]->wizard, &duelMode.duel->wizards[i]);
             }
-            EXPECT_EQ(duelMode.wizards[i].Body()->position.z, kStartPositions[i].z + 0.0f);
+            EXPECT_EQ(duelMode.duel->wizards[i].Body()->position.z, kStartPositions[i].z + 0.0f);
         }
     }
     EXPECT_NE(Console().find("joining game"), std::string::npos);
@@ -174,10 +208,10 @@ TEST_F(DuelTest, ANetworkDuelWaitsForItsPeerWithThePlayersAndWizardsStill) {
     duelMode.StartDuel(true, false, false, 1.0);
     duelMode.SetState(duelMode.pendingState);
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Waiting);
-    const float y = duelMode.wizards[0].Body()->position.y;
+    const float y = duelMode.duel->wizards[0].Body()->position.y;
     sockets.sent.clear();
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(duelMode.wizards[0].Body()->position.y, y);
+    EXPECT_EQ(duelMode.duel->wizards[0].Body()->position.y, y);
     // The host announces itself every waiting frame.
     EXPECT_EQ(sockets.SentCodes(), std::vector<int>(5, kCodeHost));
     // The joiner answers: connected, the duel plays and the user's record
@@ -186,7 +220,7 @@ TEST_F(DuelTest, ANetworkDuelWaitsForItsPeerWithThePlayersAndWizardsStill) {
     EXPECT_EQ(duelMode.Screen(), mainGM_c::DuelScreen::Play);
     sockets.sent.clear();
     Frame();
-    EXPECT_LT(duelMode.wizards[0].Body()->position.y, y);
+    EXPECT_LT(duelMode.duel->wizards[0].Body()->position.y, y);
     ASSERT_EQ(sockets.sent.size(), 1u);
     EXPECT_EQ(sockets.sent[0].bytes.size(), kUpdateDatagramSize);
     // F2 leaves: the leave message, and the duel waits again.
@@ -255,16 +289,16 @@ TEST_F(DuelTest, HazardsReachEveryComputerPlayerAndNoOther) {
     // Far from both wizards, a tornado only marks a zone to keep out of.
     const Vector3 far = {400.0f, 0.0f, -400.0f};
     auto Zones = [](int side) {
-        return static_cast<AIPlayer&>(*duelMode.players[side]).hazardCount;
+        return static_cast<AIPlayer&>(*duelMode.duel->players[side]).hazardCount;
     };
     duelMode.ReportHazard(kHazardTornado, far);
-    EXPECT_EQ(duelMode.players[0]->kind(), VeskPlayer::kUser);
+    EXPECT_EQ(duelMode.duel->players[0]->kind(), VeskPlayer::kUser);
     EXPECT_EQ(Zones(1), 1);
     // A match between two computers: both hear of it.
     duelMode.MakeComputerPlayer(0, 0.5);
-    ASSERT_EQ(duelMode.players[0]->kind(), VeskPlayer::kComputer);
-    EXPECT_EQ(duelMode.players[0]->wizard, &duelMode.wizards[0]);
-    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.players[0]).skill, 0.5f);
+    ASSERT_EQ(duelMode.duel->players[0]->kind(), VeskPlayer::kComputer);
+    EXPECT_EQ(duelMode.duel->players[0]->wizard, &duelMode.duel->wizards[0]);
+    EXPECT_EQ(static_cast<AIPlayer&>(*duelMode.duel->players[0]).skill, 0.5f);
     Frame();
     duelMode.ReportHazard(kHazardTornado, far);
     EXPECT_EQ(Zones(0), 1);
@@ -273,46 +307,41 @@ TEST_F(DuelTest, HazardsReachEveryComputerPlayerAndNoOther) {
 
 TEST_F(DuelTest, BothWizardsDyingInOneUpdateScoreAPointEach) {
     StartSingle();
-    duelMode.wizards[0].Die(false);
-    duelMode.wizards[1].Die(true);
+    duelMode.duel->wizards[0].Die(false);
+    duelMode.duel->wizards[1].Die(true);
     Frame();
-    EXPECT_EQ(duelMode.scores[0], 1);
-    EXPECT_EQ(duelMode.scores[1], 1);
-    EXPECT_TRUE(duelMode.boutEnding);
+    EXPECT_EQ(duelMode.duel->scores[0], 1);
+    EXPECT_EQ(duelMode.duel->scores[1], 1);
+    EXPECT_TRUE(duelMode.duel->bout.ending);
     EXPECT_EQ(duelMode.sea->targetLevel, kSeaLevel);
     // The pause: five seconds at any frame rate.
     SetSpeedmod(2.0);
     for (int i = 0; i < 250; ++i) Frame();
-    EXPECT_TRUE(duelMode.boutEnding);
+    EXPECT_TRUE(duelMode.duel->bout.ending);
     Frame();
-    EXPECT_FALSE(duelMode.boutEnding);
+    EXPECT_FALSE(duelMode.duel->bout.ending);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(duelMode.wizards[i].alive) << i;
-        EXPECT_EQ(duelMode.wizards[i].health, 1.0f);
+        EXPECT_TRUE(duelMode.duel->wizards[i].alive) << i;
+        EXPECT_EQ(duelMode.duel->wizards[i].health, 1.0f);
     }
-    EXPECT_EQ(duelMode.scores[0], 1); // the scores stay
+    EXPECT_EQ(duelMode.duel->scores[0], 1); // the scores stay
 }
 
 TEST_F(DuelTest, TheSurvivorIsHealedByAThirdAndTheDeadComeBackAtTheirStart) {
     for (float health : {0.5f, 0.9f}) {
         SCOPED_TRACE(health);
         StartSingle();
-        Wizard& survivor = duelMode.wizards[0];
-        Wizard& dead = duelMode.wizards[1];
+        Wizard& survivor = duelMode.duel->wizards[0];
+        Wizard& dead = duelMode.duel->wizards[1];
         survivor.health = health;
         // Still burning when the bout ends: its flames go with the particles.
         survivor.StartBurning();
         dead.Die(false);
         Frame();
-        EXPECT_EQ(duelMode.scores[0], 1);
-        // A new duel in the pause keeps the pause running.
-        duelMode.StartDuel(false, false, false, 1.0);
-        EXPECT_TRUE(duelMode.boutEnding);
-        survivor.health = health;
-        dead.Die(false);
-        survivor.StartBurning();
-        for (int i = 0; i < 501 && duelMode.boutEnding; ++i) Frame();
-        EXPECT_FALSE(duelMode.boutEnding);
+        EXPECT_EQ(duelMode.duel->scores[0], 1);
+        EXPECT_TRUE(duelMode.duel->bout.ending);
+        for (int i = 0; i < 501 && duelMode.duel->bout.ending; ++i) Frame();
+        EXPECT_FALSE(duelMode.duel->bout.ending);
         EXPECT_FLOAT_EQ(survivor.health, health + 0.3333f > 1.0f ? 1.0f : health + 0.3333f);
         EXPECT_FALSE(survivor.burning);
         EXPECT_TRUE(dead.alive);
@@ -390,7 +419,7 @@ TEST_F(DuelTest, KeyIFlipsThePhysicsAndTheInfoModeInOneFrame) {
     StartSingle();
     ConsoleClear();
     Tap(DIK_I);
-    EXPECT_FALSE(duelMode.physics.enabled);
+    EXPECT_FALSE(duelMode.duel->physics.enabled);
     EXPECT_EQ(Console(), "Physics : 0\nInfo mode on\n\n");
     Tap(DIK_O);
     EXPECT_TRUE(duelMode.debugPhysics);
@@ -413,24 +442,24 @@ TEST_F(DuelTest, TheConsoleEmptiesTenSecondsAfterItLastChanged) {
 
 TEST_F(DuelTest, EscapeOpensTheMainMenuAndTheDuelStandsStillUnderIt) {
     StartSingle();
-    duelMode.wizards[1].Die(false);
+    duelMode.duel->wizards[1].Die(false);
     Frame();
-    ASSERT_TRUE(duelMode.boutEnding);
-    const double timer = duelMode.boutTimer;
-    PhysicsObject& body = *duelMode.wizards[0].Body();
+    ASSERT_TRUE(duelMode.duel->bout.ending);
+    const double timer = duelMode.duel->bout.pauseLeft;
+    PhysicsObject& body = *duelMode.duel->wizards[0].Body();
     body.velocity = {1.0f, 0, 0};
     const float x = body.position.x;
     Tap(DIK_ESCAPE);
     EXPECT_EQ(currentMenu, &mainMenu);
-    const double paused = duelMode.boutTimer;
+    const double paused = duelMode.duel->bout.pauseLeft;
     EXPECT_LT(paused, timer); // the frame Escape was pressed in still ran
     const float pausedX = body.position.x;
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(duelMode.boutTimer, paused);
+    EXPECT_EQ(duelMode.duel->bout.pauseLeft, paused);
     EXPECT_EQ(body.position.x, pausedX);
     mainMenu.CloseAll();
     Frame();
-    EXPECT_LT(duelMode.boutTimer, paused);
+    EXPECT_LT(duelMode.duel->bout.pauseLeft, paused);
     EXPECT_GT(body.position.x, x);
 }
 
@@ -490,5 +519,5 @@ TEST_F(DuelTest, AWalkingDuelFrameAllocatesNothing) {
     }
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(renders, 0);
-    EXPECT_EQ(duelMode.wizards[0].actions.current, Wizard::kWalk);
+    EXPECT_EQ(duelMode.duel->wizards[0].actions.current, Wizard::kWalk);
 }

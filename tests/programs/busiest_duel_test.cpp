@@ -73,7 +73,7 @@ TEST_F(BusiestDuel, ItsFramesAllocateNothing) {
         const AllocationCount count;
         Render();
         renders += count.Count();
-        mostSpells = std::max(mostSpells, int(duelMode.spells.count));
+        mostSpells = std::max(mostSpells, int(duelMode.duel->spells.count));
         mostParticles = std::max(mostParticles, int(particleManager.liveParticles));
     }
     EXPECT_EQ(updates, 0);
@@ -83,6 +83,6 @@ TEST_F(BusiestDuel, ItsFramesAllocateNothing) {
     EXPECT_FLOAT_EQ(duelMode.sea->level, kFloodLevel);
     EXPECT_GE(mostSpells, 5);
     EXPECT_GT(mostParticles, 1500);
-    EXPECT_TRUE(duelMode.wizards[0].alive);
-    EXPECT_TRUE(duelMode.wizards[1].alive);
+    EXPECT_TRUE(duelMode.duel->wizards[0].alive);
+    EXPECT_TRUE(duelMode.duel->wizards[1].alive);
 }
