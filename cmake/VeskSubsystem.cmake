@@ -1,7 +1,9 @@
+include(${CMAKE_CURRENT_LIST_DIR}/VeskSourceFiles.cmake)
+
 # A subsystem is a folder of sources built into one static library,
 # vesk_<folder>. Files are picked up by name, so adding a class to a
 # subsystem needs no build change. Includes are written from the source root:
-# #include "world/terrain.h".
+# #include "world/heightmap.h".
 #
 # vesk_subsystem(<name> [USES <subsystem>...]) names the subsystems the
 # library may use, each declared before it, so the libraries form one order
@@ -40,17 +42,13 @@ function(vesk_layer_check)
   set(table ${CMAKE_BINARY_DIR}/layer_table.cmake)
   set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
   set(script ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
-  set(scanned)
-  foreach(folder IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
-         ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-    list(APPEND scanned ${found})
-  endforeach()
+  vesk_source_files(scanned ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${ARGN})
+  list(TRANSFORM scanned PREPEND ${CMAKE_SOURCE_DIR}/)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DVESK_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DVESK_LAYER_TABLE=${table}
             -DVESK_STAMP=${stamp} -P ${script}
-    DEPENDS ${scanned} ${table} ${script}
+    DEPENDS ${scanned} ${table} ${script} ${CMAKE_SOURCE_DIR}/cmake/VeskSourceFiles.cmake
     COMMENT "Checking every #include against the layers"
     VERBATIM)
   add_custom_target(vesk_layer_check ALL DEPENDS ${stamp})
