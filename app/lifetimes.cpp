@@ -25,7 +25,6 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "world/skybox.h"
@@ -71,7 +70,6 @@ void ResetRun() {
     screen.Reset();
     currentView = nullptr;
     SetSpeedmod(1.0);
-    ResetHarness();
     ResetEvents();
     ResetClock();
     ResetCursor();

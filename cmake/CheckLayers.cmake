@@ -3,7 +3,8 @@
 #         -P cmake/CheckLayers.cmake
 # The table (written by vesk_write_layer_table) lists the layers and what
 # each may use. A layer's folder may include itself and what it may use.
-# tests/<layer>/ may include the same, and the shared test support; the
+# tests/<layer>/ may include the same, the shared test support and the
+# stand-ins (the scripted event source), which no layer uses; the
 # support and the tests of anything that is not a layer may include every
 # layer and their own folder. The top folders (programs, tools, benchmarks)
 # may include every layer and themselves; the benchmarks also the programs,
@@ -41,7 +42,7 @@ function(allowed_folders file out)
   elseif(top STREQUAL "tests" AND depth GREATER 2)
     list(GET parts 1 folder)
     if(folder IN_LIST VESK_LAYERS)
-      set(allowed ${folder} ${VESK_USES_${folder}} support)
+      set(allowed ${folder} ${VESK_USES_${folder}} support ${VESK_STAND_INS})
     else()
       # Their own folder too: tests/fuzz shares its support among its targets.
       set(allowed ${VESK_LAYERS} support ${folder})

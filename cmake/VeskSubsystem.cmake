@@ -5,17 +5,26 @@ include(${CMAKE_CURRENT_LIST_DIR}/VeskSourceFiles.cmake)
 # subsystem needs no build change. Includes are written from the source root:
 # #include "world/heightmap.h".
 #
-# vesk_subsystem(<name> [USES <subsystem>...]) names the subsystems the
-# library may use, each declared before it, so the libraries form one order
-# from the bottom and can link in it. A folder without sources yet still gets
-# its place (an interface library), so the table holds every layer.
+# vesk_subsystem(<name> [USES <subsystem>...] [STAND_IN]) names the
+# subsystems the library may use, each declared before it, so the libraries
+# form one order from the bottom and can link in it. A folder without
+# sources yet still gets its place (an interface library), so the table holds
+# every layer. A STAND_IN takes the place of the player or the system in the
+# harness and the tests: no subsystem may use it, the tests of every one may.
 function(vesk_subsystem name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STAND_IN" "" "USES")
+  get_property(stand_ins GLOBAL PROPERTY VESK_STAND_INS)
   foreach(used IN LISTS arg_USES)
     if(NOT TARGET vesk_${used})
       message(FATAL_ERROR "${name} uses ${used}, which is not declared below it")
     endif()
+    if(used IN_LIST stand_ins)
+      message(FATAL_ERROR "${name} uses ${used}, a stand-in only the harness and the tests use")
+    endif()
   endforeach()
+  if(arg_STAND_IN)
+    set_property(GLOBAL APPEND PROPERTY VESK_STAND_INS ${name})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
   if(sources)
     add_library(vesk_${name} STATIC ${sources})
@@ -55,7 +64,7 @@ function(vesk_layer_check)
 endfunction()
 
 # Writes the table the include check reads: the layers in order, what each
-# may use, and the folders above them all.
+# may use, the stand-ins among them, and the folders above them all.
 function(vesk_write_layer_table)
   get_property(layers GLOBAL PROPERTY VESK_LAYERS)
   set(content "# Written by CMakeLists.txt from its vesk_subsystem calls.\n")
@@ -64,6 +73,8 @@ function(vesk_write_layer_table)
     get_property(uses GLOBAL PROPERTY VESK_USES_${layer})
     string(APPEND content "set(VESK_USES_${layer} ${uses})\n")
   endforeach()
+  get_property(stand_ins GLOBAL PROPERTY VESK_STAND_INS)
+  string(APPEND content "set(VESK_STAND_INS ${stand_ins})\n")
   string(APPEND content "set(VESK_TOP_FOLDERS ${ARGN})\n")
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layer_table.cmake CONTENT "${content}" @ONLY)
 endfunction()

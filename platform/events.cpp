@@ -1,7 +1,7 @@
 #include "platform/clock.h"
+#include "platform/event_source.h"
+#include "platform/event_source_local.h"
 #include "platform/events_local.h"
-#include "platform/harness.h"
-#include "platform/harness_local.h"
 #include "platform/scancode_table.h"
 #include "platform/window_local.h"
 
@@ -40,11 +40,13 @@ void RemoveAt(int i) {
     --queueCount;
 }
 
-void ApplyToKeyboard(Event& event) {
+// `typed`: a key going down without text gets the US layout's, as a source
+// other than SDL's gives none.
+void ApplyToKeyboard(Event& event, bool typed) {
     if (event.kind == EventKind::KeyDown && event.code > 0 && event.code < 256) {
         if (event.code == 0x3A && !(keyState[0x3A] & 0x80)) capsLockOn = !capsLockOn;
         keyState[event.code] = 0x80;
-        if (UsingScriptedEvents() && event.text == 0) {
+        if (typed && event.text == 0) {
             bool shift = (keyState[0x2A] | keyState[0x36]) & 0x80;
             event.text = UsLayoutCharacter(event.code, shift, capsLockOn);
         }
@@ -55,13 +57,6 @@ void ApplyToKeyboard(Event& event) {
     } else if (event.kind == EventKind::MouseMove) {
         SetScriptedCursor(event.x, event.y);
     }
-}
-
-void Pump() {
-    if (UsingScriptedEvents())
-        ReleaseScript(false);
-    else
-        PumpSdlEvents();
 }
 
 bool PollSockets(Event& event) {
@@ -87,9 +82,7 @@ bool GivesWay(EventKind kind) {
            kind == EventKind::ButtonDown || kind == EventKind::ButtonUp;
 }
 
-} // namespace
-
-bool QueueEvent(const Event& event) {
+bool Append(const Event& event, bool typed) {
     if (queueCount >= kQueueCapacity) {
         int oldest = 0;
         while (oldest < queueCount && !GivesWay(QueueAt(oldest).kind)) ++oldest;
@@ -98,9 +91,29 @@ bool QueueEvent(const Event& event) {
     }
     Event& slot = QueueAt(queueCount);
     slot = event;
-    ApplyToKeyboard(slot);
+    ApplyToKeyboard(slot, typed);
     ++queueCount;
     return true;
+}
+
+// The queue as an event source sees it.
+class SourceSink final : public EventSink {
+public:
+    bool Queue(const Event& event) override { return Append(event, true); }
+    bool CloseWaiting() const override { return ::CloseWaiting(); }
+} sourceSink;
+
+void Pump() {
+    if (EventSource* source = InstalledEventSource())
+        source->Pump(sourceSink, PresentedFrameCount());
+    else
+        PumpSdlEvents();
+}
+
+} // namespace
+
+bool QueueEvent(const Event& event) {
+    return Append(event, false);
 }
 
 bool TakeEvent(Event& event) {
@@ -148,12 +161,10 @@ int TakeKeyEvents(Event* out, int max, bool wait) {
         }
         if (taken > 0 || !wait || CloseWaiting()) return taken;
         if (keyWaitHook) keyWaitHook();
-        if (UsingScriptedEvents()) {
+        if (EventSource* source = InstalledEventSource()) {
             // Nobody types into a script: waiting jumps to its next event,
-            // and an exhausted script closes the window rather than hang.
-            if (ScriptPending()) {
-                ReleaseScript(true);
-            } else {
+            // and an exhausted one closes the window rather than hang.
+            if (!source->Hurry(sourceSink, PresentedFrameCount())) {
                 Event close = {EventKind::Close, 0, 0, 0, 0};
                 QueueEvent(close);
             }
@@ -201,6 +212,7 @@ void ResetEvents() {
     focused = true;
     socketCount = 0;
     keyWaitHook = nullptr;
+    ResetEventSource();
 }
 
 void PumpSdlEvents() {

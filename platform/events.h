@@ -1,5 +1,6 @@
 // The window's events, one at a time, in the meanings the frame loop gives
-// them. The source is SDL's queue, or the harness's script. Keys are named by
+// them. The source is SDL's queue, or one installed in its place
+// (platform/event_source.h): the harness's script. Keys are named by
 // DirectInput scan codes throughout.
 #pragma once
 
@@ -47,7 +48,8 @@ const uint8_t* KeyboardState();
 bool HasFocus();
 
 // An empty queue, no quit posted, no key down, the focus, no sockets watched,
-// no key-wait hook: as a fresh process has it.
+// no key-wait hook, SDL's queue as the source and no frame presented: as a
+// fresh process has it.
 void ResetEvents();
 
 // Sockets whose readiness is reported as SocketReady events whenever no other

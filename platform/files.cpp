@@ -26,6 +26,14 @@ bool ChangeDirectory(const char* name) {
     return chdir(NativePath(name).c_str()) == 0;
 }
 
+std::string FromCurrentFolder(const char* name) {
+    const std::string path = name ? name : "";
+    if (!path.empty() && path[0] == '/') return path;
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder)) return "";
+    return std::string(folder) + "/" + path;
+}
+
 static bool IsDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -12,6 +12,9 @@ FILE* OpenFile(const char* name, const char* mode);
 // cannot seek; the stream is left at `position`.
 long long BytesLeft(FILE* stream, long position);
 bool ChangeDirectory(const char* name);
+// The name as a path from the root: a relative one from the current folder
+// as it is now. Empty when the current folder cannot be read.
+std::string FromCurrentFolder(const char* name);
 // Finds the data folder (next to the executable in the build tree, or the
 // installed share folder, unless SetDataFolder named another) and makes it
 // the current directory.

@@ -164,3 +164,21 @@ int DikToSdl(int dik) {
         if (key.dik == dik) return key.sdl;
     return SDL_SCANCODE_UNKNOWN;
 }
+
+char UsLayoutCharacter(int scanCode, bool shift, bool capsLock) {
+    static const char kPlain[] = "\0\0"
+                                 "1234567890-=\0\0"
+                                 "qwertyuiop[]\0\0"
+                                 "asdfghjkl;'`\0\\"
+                                 "zxcvbnm,./\0*\0 ";
+    static const char kShifted[] = "\0\0"
+                                   "!@#$%^&*()_+\0\0"
+                                   "QWERTYUIOP{}\0\0"
+                                   "ASDFGHJKL:\"~\0|"
+                                   "ZXCVBNM<>?\0*\0 ";
+    if (scanCode < 0 || scanCode >= int(sizeof(kPlain) - 1)) return 0;
+    char plain = kPlain[scanCode];
+    bool letter = plain >= 'a' && plain <= 'z';
+    bool upper = letter ? (shift != capsLock) : shift;
+    return upper ? kShifted[scanCode] : plain;
+}

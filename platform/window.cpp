@@ -3,10 +3,8 @@
 // size, and full screen, it draws into an offscreen 640 x 480 picture (where
 // framebuffer objects exist), which each present scales into the window with
 // black bars; without them the window stays 640 x 480.
-#include "platform/clock.h"
-#include "platform/events_local.h"
-#include "platform/harness.h"
-#include "platform/harness_local.h"
+#include "platform/event_source.h"
+#include "platform/event_source_local.h"
 #include "platform/window_local.h"
 
 #include <SDL.h>
@@ -224,8 +222,7 @@ void WindowSizeChanged() {
 
 void PresentFrame() {
     int frame = PresentedFrameCount();
-    SaveDueCaptures(frame);
-    NotifyFrameDrawn(frame);
+    if (EventSource* source = InstalledEventSource()) source->Drawn(frame);
     if (window) {
         if (picture.drawing) {
             int x, y, w, h;
@@ -256,8 +253,8 @@ void PresentFrame() {
         // A resize or a switch of mode takes effect from the next frame on.
         ChooseDrawTarget();
     }
-    NotifyFrameShown(frame);
-    AdvanceEventFrame();
+    if (EventSource* source = InstalledEventSource()) source->Shown(frame);
+    CountPresentedFrame();
 }
 
 bool ReadPicture(unsigned char* rgba) {
@@ -280,7 +277,7 @@ void* GetGLProcAddress(const char* name) {
 
 int ShowSystemCursor(bool show) {
     cursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && !UsingScriptedEvents())
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !InstalledEventSource())
         SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorCount;
 }
@@ -299,7 +296,7 @@ void SetScriptedCursor(int x, int y) {
 }
 
 void GetCursorPosition(int& x, int& y) {
-    if (UsingScriptedEvents() || !window) {
+    if (InstalledEventSource() || !window) {
         x = scriptedX;
         y = scriptedY;
         scriptedMoveUnread = false;
@@ -323,7 +320,7 @@ void GetCursorPosition(int& x, int& y) {
 }
 
 void WarpCursor(int x, int y) {
-    if (UsingScriptedEvents() || !window) {
+    if (InstalledEventSource() || !window) {
         if (!scriptedMoveUnread) {
             scriptedX = x;
             scriptedY = y;

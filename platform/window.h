@@ -27,8 +27,9 @@ bool GameWindowOpen();
 bool SetFullscreen(bool fullscreen);
 bool IsFullscreen();
 
-// Shows the frame just drawn and makes the next one current. Moves the
-// harness's clock and script one frame on and saves a picture it asked for.
+// Shows the frame just drawn and makes the next one current. An event source
+// hears of the frame just before the swap and just after it, and the frame
+// counts as presented (platform/event_source.h).
 void PresentFrame();
 // Reads the game's picture, RGBA rows from the bottom, 640 x 480.
 bool ReadPicture(unsigned char* rgba);

@@ -9,5 +9,3 @@ SDL_Window* GameSdlWindow();
 void WindowSizeChanged();
 void ToggleFullscreen();
 void SetScriptedCursor(int x, int y);
-// Saves the harness captures due for the frame just drawn.
-void SaveDueCaptures(int frame);

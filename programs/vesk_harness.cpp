@@ -5,10 +5,10 @@
 #include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
+#include "harness/scripted_events.h"
 #include "media/screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 #include "programs/modes/harness_modes.h"
 

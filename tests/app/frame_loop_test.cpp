@@ -2,11 +2,11 @@
 // what a game mode sees frame by frame.
 #include "app/main_loop.h"
 #include "game/game_mode.h"
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/mouse.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 #include "support/scripted_run.h"
 

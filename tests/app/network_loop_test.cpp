@@ -4,8 +4,8 @@
 // peer's silence, whatever the game mode does meanwhile.
 #include "app/main_loop.h"
 #include "game/game_mode.h"
+#include "harness/scripted_events.h"
 #include "net/game_client.h"
-#include "platform/harness.h"
 #include "platform/udp_socket.h"
 #include "support/scripted_run.h"
 

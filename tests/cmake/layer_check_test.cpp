@@ -110,9 +110,9 @@ TEST(LayerCheck, RefusesIncludesAgainstTheTableAndOnlyThose) {
     }
 }
 
-// What the check must not miss: project headers in angle brackets or behind
-// a macro or a "..", every file kind, a folder's local header used outside
-// it, and a table edge nothing needs.
+// What the check must not miss: a stand-in used by a layer, project headers
+// in angle brackets or behind a macro or a "..", every file kind, a folder's
+// local header used outside it, and a table edge nothing needs.
 TEST(LayerCheck, LeavesNoWayAroundTheTable) {
     struct Case {
         const char* file;
@@ -121,7 +121,14 @@ TEST(LayerCheck, LeavesNoWayAroundTheTable) {
         const char* tableLines; // after the table's own, or null
         const char* named;      // in the refusal; null: the file
     };
+    // The scripted event source beside the layers: for the tests, no layer.
+    const char* const standIn = "set(VESK_LAYERS platform media world physics app harness)\n"
+                                "set(VESK_USES_harness platform)\n"
+                                "set(VESK_STAND_INS harness)\n";
     const Case cases[] = {
+        {"tests/world/sea_test.cpp", "#include \"harness/script.h\"", false, standIn, nullptr},
+        {"world/sea.cpp", "#include \"harness/script.h\"", true, standIn, nullptr},
+        {"app/loop.cpp", "#include \"harness/script.h\"", true, standIn, nullptr},
         // A project header in angle brackets is found through the same
         // include path, but would pass by the table.
         {"world/sea.cpp", "#include <app/base.h>", true, nullptr, "<app/base.h>"},

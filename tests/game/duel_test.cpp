@@ -5,6 +5,7 @@
 
 #include "frontend/mi_menu.h"
 #include "game/game_menus.h"
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
@@ -16,7 +17,6 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "players/ai_player.h"
 #include "players/net_player.h"
 #include "spells/hazard.h"

@@ -1,11 +1,11 @@
 // The keyboard through scripted events: blocking key and text reads. The
 // per-frame state in the real frame loop is tests/app/keyboard_loop_test.cpp.
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 #include "support/gl_context.h"
 #include "support/scripted_run.h"

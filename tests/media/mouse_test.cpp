@@ -2,10 +2,10 @@
 // the per-frame update and the drawn cursor.
 #include "media/mouse.h"
 
+#include "harness/scripted_events.h"
 #include "media/texture.h"
 #include "platform/events.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "platform/window.h"
 #include "support/bmp_fixture.h"
 #include "support/gl_context.h"

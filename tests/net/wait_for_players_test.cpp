@@ -1,11 +1,11 @@
 // The waiting screen: its banner darkens the top of the picture under its
 // line of text, and Escape gives up the wait for the main menu.
+#include "harness/scripted_events.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
 #include "net/game_client.h"
 #include "platform/events.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "support/fake_sockets.h"
 #include "support/gl_context.h"
 #include "support/scripted_run.h"

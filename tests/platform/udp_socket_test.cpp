@@ -1,8 +1,8 @@
 // The platform's UDP socket on the loopback interface: whole lengths of long
 // datagrams, reads that never block, a taken port, readiness as events, and
 // the Winsock numbers of its failures.
+#include "harness/scripted_events.h"
 #include "platform/events.h"
-#include "platform/harness.h"
 #include "platform/udp_socket.h"
 
 #include <gtest/gtest.h>

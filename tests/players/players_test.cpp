@@ -3,6 +3,7 @@
 #include "players/net_player.h"
 #include "players/user_player.h"
 
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
@@ -12,7 +13,6 @@
 #include "models/wizard.h"
 #include "platform/events.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 #include "support/gl_context.h"
 

@@ -3,6 +3,7 @@
 // particle systems come and go in them.
 #include "game/game_mode.h"
 #include "game/main_gm.h"
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/keyboard.h"
 #include "media/screen.h"
@@ -12,7 +13,6 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "programs/modes/busiest_duel_mode.h"
 #include "support/allocation_counter.h"
 #include "support/duel_fixture.h"

@@ -1,6 +1,7 @@
 #include "support/duel_fixture.h"
 
 #include "game/game_mode.h"
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/keyboard.h"
 #include "media/screen.h"
@@ -8,7 +9,6 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "world/skybox.h"
 
 void DuelFixture::EnterDuel(gameMode& mode) {

@@ -1,8 +1,8 @@
 #include "support/key_presses.h"
 
+#include "harness/scripted_events.h"
 #include "media/keyboard.h"
 #include "platform/events.h"
-#include "platform/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // process as well as one test per process. A passed test's scratch folder
 // goes with it; a failed one's stays to be looked at.
 #include "app/lifetimes.h"
+#include "harness/scripted_events.h"
 #include "support/harness_run.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& test) override {
         ResetRun();
+        ResetHarness();
         if (test.result() && test.result()->Passed()) RemoveScratchFolder();
     }
 };

@@ -2,8 +2,8 @@
 
 #include "app/main_loop.h"
 #include "game/game_hooks.h"
+#include "harness/scripted_events.h"
 #include "platform/clock.h"
-#include "platform/harness.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,109 @@
+#include "harness/scripted_events.h"
+
+#include "platform/files.h"
+#include "platform/png_file.h"
+#include "platform/window.h"
+
+#include <cstdio>
+
+bool ScriptedEvents::Schedule(int frame, const Event& event) {
+    if (count >= kCapacity) return false;
+    // Kept in frame order; events of one frame stay in the order given.
+    int i = count;
+    while (i > next && script[i - 1].frame > frame) {
+        script[i] = script[i - 1];
+        --i;
+    }
+    script[i] = {frame, event};
+    ++count;
+    return true;
+}
+
+void ScriptedEvents::SetFrameLimit(int frames) {
+    frameLimit = frames;
+}
+
+bool ScriptedEvents::ScheduleCapture(int frame, const char* pngPath) {
+    if (frame < 0 || !pngPath || !*pngPath) return false;
+    // The game runs inside its data folder; a relative name means the folder
+    // the harness was started from.
+    const std::string path = FromCurrentFolder(pngPath);
+    if (path.empty()) return false;
+    captures.push_back({frame, path});
+    return true;
+}
+
+void ScriptedEvents::SetPresentObserver(const PresentObserver& presentObserver) {
+    observer = presentObserver;
+}
+
+void ScriptedEvents::Release(EventSink& sink, int frame, bool nextOnly) {
+    while (next < count && (nextOnly || script[next].frame <= frame)) {
+        if (!sink.Queue(script[next].event)) break;
+        ++next;
+        if (nextOnly) break;
+    }
+    if (frameLimit >= 0 && frame >= frameLimit && next >= count && !sink.CloseWaiting()) {
+        sink.Queue({EventKind::Close, 0, 0, 0, 0});
+        frameLimit = -1;
+    }
+}
+
+void ScriptedEvents::Pump(EventSink& sink, int frame) {
+    Release(sink, frame, false);
+}
+
+bool ScriptedEvents::Hurry(EventSink& sink, int frame) {
+    if (next >= count) return false;
+    Release(sink, frame, true);
+    return true;
+}
+
+void ScriptedEvents::Drawn(int frame) {
+    for (const Capture& capture : captures) {
+        if (capture.frame != frame) continue;
+        std::vector<unsigned char> rgba(size_t(kPictureWidth) * kPictureHeight * 4);
+        if (!ReadPicture(rgba.data()) ||
+            !WritePng(capture.path.c_str(), kPictureWidth, kPictureHeight, rgba.data()))
+            std::fprintf(stderr, "vesk-harness: could not save %s\n", capture.path.c_str());
+    }
+    if (observer.drawn) observer.drawn(frame);
+}
+
+void ScriptedEvents::Shown(int frame) {
+    if (observer.shown) observer.shown(frame);
+}
+
+void ScriptedEvents::Dropped() {
+    *this = ScriptedEvents();
+}
+
+namespace {
+
+ScriptedEvents script;
+
+} // namespace
+
+void UseScriptedEvents() {
+    UseEventSource(&script);
+}
+
+bool ScheduleEvent(int frame, const Event& event) {
+    return script.Schedule(frame, event);
+}
+
+void SetFrameLimit(int frames) {
+    script.SetFrameLimit(frames);
+}
+
+bool ScheduleCapture(int frame, const char* pngPath) {
+    return script.ScheduleCapture(frame, pngPath);
+}
+
+void SetPresentObserver(const PresentObserver& observer) {
+    script.SetPresentObserver(observer);
+}
+
+void ResetHarness() {
+    script = ScriptedEvents();
+}
