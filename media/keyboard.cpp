@@ -19,6 +19,8 @@ bool inputReady = false;
 InputDevice devices[3]; // indexed by InputDeviceKind; slot 0 is unused
 uint8_t keyState[256];
 uint8_t prevKeyState[256];
+// This frame's presses of each key, taps within the frame included.
+uint8_t framePresses[256];
 char layoutText[256];
 BlockingReadHooks loopHooks;
 
@@ -76,6 +78,10 @@ void PresentEcho() {
 }
 
 int32_t EndTextEntry(int32_t result) {
+    // The keys typed went to the text; the frame after sees only what is
+    // still held then.
+    uint8_t typed[256];
+    TakeKeyPresses(typed);
     ReleaseInputDevice(DEVICE_KEYBOARD_BUFFERED);
     CreateInputDevice(DEVICE_KEYBOARD);
     return result;
@@ -117,6 +123,7 @@ void ResetKeyboard() {
     ReleaseInputDevice(DEVICE_ALL);
     std::memset(keyState, 0, sizeof keyState);
     std::memset(prevKeyState, 0, sizeof prevKeyState);
+    std::memset(framePresses, 0, sizeof framePresses);
     std::memset(layoutText, 0, sizeof layoutText);
     loopHooks = BlockingReadHooks();
 }
@@ -132,6 +139,10 @@ void UnacquireKeyboard() {
 
 HRESULT ReadKeyboard() {
     std::memcpy(prevKeyState, keyState, sizeof keyState);
+    // Presses made while the device could not be read are lost with it.
+    uint8_t presses[256];
+    TakeKeyPresses(presses);
+    std::memset(framePresses, 0, sizeof framePresses);
     InputDevice& device = devices[DEVICE_KEYBOARD];
     // Text entry holds the buffered device in its place; nothing to read.
     if (!device.exists) return DIERR_NOTINITIALIZED;
@@ -143,6 +154,11 @@ HRESULT ReadKeyboard() {
     }
     if (status < 0) return status;
     std::memcpy(keyState, KeyboardState(), sizeof keyState);
+    for (int code = 0; code < 256; ++code) {
+        // A key held while the focus came back went down in this frame.
+        const bool wentDown = (keyState[code] & 0x80) && !(prevKeyState[code] & 0x80);
+        framePresses[code] = presses[code] > 0 ? presses[code] : wentDown ? 1 : 0;
+    }
     return 0;
 }
 
@@ -151,7 +167,11 @@ bool KeyDown(int scanCode) {
 }
 
 bool KeyPressed(int scanCode) {
-    return KeyDown(scanCode) && !(prevKeyState[scanCode] & 0x80);
+    return KeyPressCount(scanCode) > 0;
+}
+
+int KeyPressCount(int scanCode) {
+    return scanCode >= 0 && scanCode < 256 ? framePresses[scanCode] : 0;
 }
 
 char ScanCodeToAscii(int scanCode) {

@@ -71,8 +71,12 @@ void UnacquireKeyboard();
 // as pressed.
 HRESULT ReadKeyboard();
 bool KeyDown(int scanCode);
-// Went down between the last two reads.
+// Went down between the last two reads, also when it came up again before
+// the second: a tap shorter than a frame counts.
 bool KeyPressed(int scanCode);
+// How often the key went down between the last two reads, for input that
+// works through every press (a menu stepping over four quick Downs).
+int KeyPressCount(int scanCode);
 // The character the keyboard layout gave the key's latest press during text
 // entry, with the Shift and Caps Lock state of that moment; 0 for none.
 char ScanCodeToAscii(int scanCode);

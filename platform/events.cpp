@@ -21,6 +21,9 @@ bool quitPosted = false;
 int quitCode = 0;
 
 uint8_t keyState[256];
+// Presses since the keyboard last took them: a tap that goes down and up
+// between two frames leaves the state as it was, and only this remembers it.
+uint8_t keyPresses[256];
 bool capsLockOn = false;
 bool focused = true;
 
@@ -44,7 +47,10 @@ void RemoveAt(int i) {
 // other than SDL's gives none.
 void ApplyToKeyboard(Event& event, bool typed) {
     if (event.kind == EventKind::KeyDown && event.code > 0 && event.code < 256) {
-        if (event.code == 0x3A && !(keyState[0x3A] & 0x80)) capsLockOn = !capsLockOn;
+        if (!(keyState[event.code] & 0x80)) {
+            if (event.code == 0x3A) capsLockOn = !capsLockOn;
+            if (keyPresses[event.code] < 255) ++keyPresses[event.code];
+        }
         keyState[event.code] = 0x80;
         if (typed && event.text == 0) {
             bool shift = (keyState[0x2A] | keyState[0x36]) & 0x80;
@@ -177,6 +183,10 @@ int TakeKeyEvents(Event* out, int max, bool wait) {
 const uint8_t* KeyboardState() {
     return keyState;
 }
+void TakeKeyPresses(uint8_t* counts) {
+    std::memcpy(counts, keyPresses, sizeof keyPresses);
+    std::memset(keyPresses, 0, sizeof keyPresses);
+}
 bool HasFocus() {
     return focused;
 }
@@ -208,6 +218,7 @@ void ResetEvents() {
     quitPosted = false;
     quitCode = 0;
     for (uint8_t& key : keyState) key = 0;
+    for (uint8_t& presses : keyPresses) presses = 0;
     capsLockOn = false;
     focused = true;
     socketCount = 0;

@@ -44,6 +44,9 @@ bool CloseWaiting();
 // The whole keyboard by scan code, 0x80 set while a key is down, as of the
 // events taken so far.
 const uint8_t* KeyboardState();
+// How often each key went down since the last call, into 256 counts (at most
+// 255 each), and starts counting again from none.
+void TakeKeyPresses(uint8_t* counts);
 // True while the window has the input focus.
 bool HasFocus();
 

@@ -52,6 +52,25 @@ TEST(Keyboard, HeldKeyIsPressedInItsFirstFrameOnlyAndFollowsTheFocus) {
     }
 }
 
+TEST(Keyboard, ATapWithinOneFrameIsPressedInThatFrame) {
+    KeyMode mode;
+    // Down and up before frame 2; down before 4 and up and down again before 5.
+    ScheduleAt(2, EventKind::KeyDown, DIK_A);
+    ScheduleAt(2, EventKind::KeyUp, DIK_A);
+    ScheduleAt(4, EventKind::KeyDown, DIK_A);
+    ScheduleAt(5, EventKind::KeyUp, DIK_A);
+    ScheduleAt(5, EventKind::KeyDown, DIK_A);
+    ScheduleAt(6, EventKind::KeyUp, DIK_A);
+    ASSERT_EQ(RunScriptedGame(mode, 8), 0);
+    ASSERT_EQ(mode.frames.size(), 8u);
+    const bool down[] = {0, 0, 0, 0, 1, 1, 0, 0};
+    const bool pressed[] = {0, 0, 1, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(mode.frames[i].down, down[i]) << "frame " << i;
+        EXPECT_EQ(mode.frames[i].pressed, pressed[i]) << "frame " << i;
+    }
+}
+
 TEST(Keyboard, PauseWaitsForAKeyAndTheNextFrameIsTiny) {
     KeyMode mode;
     mode.waitFrame = 2;
