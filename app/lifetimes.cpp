@@ -60,7 +60,7 @@ void ResetRun() {
     ResetGameMenus();
     ResetGameClient();
     particleManager.Reset();
-    currentMenu = nullptr;
+    ResetMenuFramework();
     userOptions = CUserOptions();
     ResetSound();
     music.ShutdownMusic();

@@ -1,9 +1,12 @@
 #include "frontend/mi_menu.h"
 
+#include "frontend/console_local.h"
 #include "frontend/font.h"
 #include "media/console_text.h"
 #include "media/draw_2d.h"
 #include "media/keyboard.h"
+#include "media/mouse.h"
+#include "media/screen.h"
 
 #include <cstdio>
 
@@ -20,9 +23,25 @@ constexpr int kKnobMark = 3;
 constexpr int kClosedCell = 20;
 constexpr int kMenuCell = 32;
 
-void CloseFont() {
+// The console's first line starts at the screen's top; the title takes the
+// lines before the first entry.
+constexpr int kScreenTop = 480;
+constexpr int kLinesBeforeEntries = 3;
+// The dark panel behind the text, which the pointer may also point into.
+constexpr float kPanelLeft = 20.0f;
+constexpr float kPanelRight = 320.0f;
+constexpr int kLeftButton = 0;
+
+SoundHandle moveSound;
+// The pointer shows while menus are open; hidden before the first opened
+// (over the intro, or while the camera was turned), it hides again after.
+bool hideCursorAfter = false;
+
+void LeaveMenus() {
     gameFont.SetGlyphOffset(false);
     gameFont.SetCellSize(kClosedCell, kClosedCell);
+    if (hideCursorAfter) Mouse.Hide();
+    hideCursorAfter = false;
 }
 
 } // namespace
@@ -69,6 +88,11 @@ void miMenu_c::itemSlider_c::Change(bool forward) {
         value = value + 1 > kSliderTop ? kSliderTop : value + 1;
     else
         value = value - 1 < 0 ? 0 : value - 1;
+    Notify();
+}
+
+void miMenu_c::itemSlider_c::SetPosition(int position) {
+    value = position < 0 ? 0 : position > kSliderTop ? kSliderTop : position;
     Notify();
 }
 
@@ -132,9 +156,27 @@ void miMenu_c::Clear() {
     parent = nullptr;
 }
 
+void ResetMenuFramework() {
+    currentMenu = nullptr;
+    moveSound = SoundHandle();
+    hideCursorAfter = false;
+}
+
+void miMenu_c::SetMoveSound(SoundHandle sound) {
+    moveSound = sound;
+}
+
 void miMenu_c::Open() {
     gameFont.SetGlyphOffset(false);
     gameFont.SetCellSize(kMenuCell, kMenuCell);
+    // A pointer resting where the menu opens selects nothing until it moves.
+    placed = false;
+    pointerX = Mouse.x;
+    pointerY = Mouse.y;
+    if (!currentMenu) {
+        hideCursorAfter = !Mouse.visible;
+        Mouse.Show();
+    }
     OnOpen();
     parent = currentMenu;
     currentMenu = this;
@@ -143,13 +185,13 @@ void miMenu_c::Open() {
 void miMenu_c::Close() {
     ConsoleClear();
     currentMenu = parent;
-    if (!parent) CloseFont();
+    if (!parent) LeaveMenus();
 }
 
 void miMenu_c::CloseAll() {
     ConsoleClear();
     currentMenu = nullptr;
-    CloseFont();
+    LeaveMenus();
 }
 
 void miMenu_c::Step(int direction) {
@@ -158,10 +200,16 @@ void miMenu_c::Step(int direction) {
     for (int tries = 0; tries < count; ++tries) {
         next = (next + direction + count) % count;
         if (items[next]->GetType() != ITEM_DIVIDER) {
-            selected = next;
+            Select(next);
             return;
         }
     }
+}
+
+void miMenu_c::Select(int index) {
+    if (index == selected) return;
+    selected = index;
+    moveSound.Play();
 }
 
 void miMenu_c::HandleInput() {
@@ -169,11 +217,70 @@ void miMenu_c::HandleInput() {
     // on it: a closed menu keeps its selection and values.
     if (KeyPressed(DIK_ESCAPE)) Close();
     if (count == 0) return;
-    if (KeyPressed(DIK_UP)) Step(-1);
-    if (KeyPressed(DIK_DOWN)) Step(1);
+    for (int i = KeyPressCount(DIK_UP); i > 0; --i) Step(-1);
+    for (int i = KeyPressCount(DIK_DOWN); i > 0; --i) Step(1);
     if (selected < 0 || selected >= count) selected = 0;
-    if (KeyPressed(DIK_RIGHT) || KeyPressed(DIK_RETURN)) items[selected]->Change(true);
-    if (KeyPressed(DIK_LEFT)) items[selected]->Change(false);
+    for (int i = KeyPressCount(DIK_RIGHT) + KeyPressCount(DIK_RETURN); i > 0; --i)
+        items[selected]->Change(true);
+    for (int i = KeyPressCount(DIK_LEFT); i > 0; --i) items[selected]->Change(false);
+    // Keys that opened or closed a menu leave the pointer to the one current.
+    if (currentMenu == this) HandlePointer();
+}
+
+void miMenu_c::HandlePointer() {
+    const bool moved = Mouse.x != pointerX || Mouse.y != pointerY;
+    pointerX = Mouse.x;
+    pointerY = Mouse.y;
+    const int entry = EntryAt(pointerX, pointerY);
+    if (entry < 0) return;
+    if (moved) Select(entry);
+    if (!Mouse.buttons[kLeftButton].pressed) return;
+    Select(entry);
+    item_c* item = items[entry];
+    const EntryPlace& place = places[entry];
+    if (item->GetType() == ITEM_SLIDER && place.marks == kSliderTop + 1 &&
+        float(pointerX) >= place.markLeft[0]) {
+        int mark = 0;
+        while (mark < kSliderTop && float(pointerX) >= place.markLeft[mark + 1]) ++mark;
+        static_cast<itemSlider_c*>(item)->SetPosition(mark);
+    } else {
+        item->Change(true);
+    }
+}
+
+int miMenu_c::EntryAt(int x, int y) const {
+    if (!placed || y < 0 || y >= kScreenTop) return -1;
+    const int entry = (kScreenTop - 1 - y) / kMenuCell - kLinesBeforeEntries;
+    if (entry < 0 || entry >= count || items[entry]->GetType() == ITEM_DIVIDER) return -1;
+    const EntryPlace& place = places[entry];
+    const float right = place.right > kPanelRight ? place.right : kPanelRight;
+    return float(x) >= kPanelLeft && float(x) < right ? entry : -1;
+}
+
+void miMenu_c::RecordLayout() {
+    for (EntryPlace& place : places) place = EntryPlace();
+    // The console walked as it will be drawn: each glyph's line and place.
+    struct Walk {
+        miMenu_c* menu;
+        static void Place(float x, float y, unsigned char c, void* context) {
+            miMenu_c& m = *static_cast<Walk*>(context)->menu;
+            const int line = int((float(kScreenTop - kMenuCell) - y) / float(kMenuCell) + 0.5f);
+            const int entry = line - kLinesBeforeEntries;
+            if (entry < 0 || entry >= m.count) return;
+            EntryPlace& place = m.places[entry];
+            const float advance = GlyphAdvance(c, gameFont.cellWidth, gameFont);
+            const bool blank = c == 128 + kIndentMark;
+            if (!blank && (place.right == 0.0f || x < place.left)) place.left = x;
+            if (!blank && x + advance > place.right) place.right = x + advance;
+            const bool mark = c == 128 + kTrackMark || c == 128 + kKnobMark;
+            if (mark && m.items[entry]->GetType() == ITEM_SLIDER && place.marks <= kSliderTop) {
+                place.markLeft[place.marks++] = x;
+                place.markLeft[place.marks] = x + advance;
+            }
+        }
+    } walk{this};
+    WalkConsole(gameFont, screen.width, Walk::Place, &walk);
+    placed = true;
 }
 
 void miMenu_c::Draw() {
@@ -190,4 +297,5 @@ void miMenu_c::Draw() {
         ConsolePutSpecial(kIndentMark);
         items[i]->Draw();
     }
+    RecordLayout();
 }

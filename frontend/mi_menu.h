@@ -5,6 +5,8 @@
 // game mode's picture (game/game_mode.h).
 #pragma once
 
+#include "media/sound.h"
+
 #include <cstdint>
 
 // Entry kinds: AddItem's type argument and GetType's result.
@@ -75,6 +77,8 @@ public:
         void Draw() override;
         void Change(bool forward) override;
         int32_t GetType() override { return ITEM_SLIDER; }
+        // A click on the track: the knob to that mark, then the callback.
+        void SetPosition(int position);
     };
 
     // A blank line that the selection steps over.
@@ -113,7 +117,10 @@ public:
     void Close();
     // No menu current any more.
     void CloseAll();
-    // Once per frame while current: Escape, Up, Down, Right or Enter, Left.
+    // Once per frame while current: Escape, Up, Down, Right or Enter, Left,
+    // each as often as it was pressed in the frame; then the mouse: the entry
+    // under a moving pointer is selected, and a left click acts on it as
+    // Enter does, or sets a slider to the mark clicked.
     void HandleInput();
     // Once per frame while current: the panel, then the console text.
     void Draw();
@@ -124,10 +131,31 @@ public:
     int32_t selected = 0; // kept between openings
     miMenu_c* parent = nullptr;
 
+    // The sound of the selection moving, in every menu; none until set.
+    static void SetMoveSound(SoundHandle sound);
+
 private:
     // Moves the selection by one step, wrapping, over any dividers.
     void Step(int direction);
+    void Select(int index);
+    // Where the last Draw put each entry's line, for the pointer.
+    void RecordLayout();
+    // The entry under the pointer, or -1.
+    int EntryAt(int x, int y) const;
+    void HandlePointer();
+
+    struct EntryPlace {
+        float left = 0.0f, right = 0.0f;
+        float markLeft[kSliderTop + 2] = {}; // a slider's marks, and the end of the last
+        int marks = 0;
+    };
+    EntryPlace places[kMenuCapacity];
+    bool placed = false; // Draw has run since the menu opened
+    int pointerX = 0, pointerY = 0;
 };
 
 // The menu taking the input, or null. The game-mode framework reads it.
 extern miMenu_c* currentMenu;
+
+// No menu current, no move sound, nothing to restore: as a fresh process.
+void ResetMenuFramework();

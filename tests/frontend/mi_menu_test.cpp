@@ -4,6 +4,8 @@
 #include "frontend/mi_menu.h"
 #include "media/console_text.h"
 #include "media/keyboard.h"
+#include "media/mouse.h"
+#include "support/console_layout.h"
 #include "support/gl_context.h"
 #include "support/key_presses.h"
 
@@ -215,4 +217,148 @@ TEST_F(MenuDrawing, WritesTheTitleAndOneLinePerEntryWithMarks) {
                                  indent + padded("Invert") + " " + "   yes\n" + margin + indent +
                                  indent + padded("QUIT") + "\n";
     EXPECT_EQ(Console(), expected);
+}
+
+// Four quick Downs between two frames move four entries, and a tap shorter
+// than a frame still acts.
+TEST_F(MenuTest, EveryPressOfAFrameIsWorkedThrough) {
+    miMenu_c menu;
+    for (const char* label : {"A", "B", "C", "D", "E", "F"}) menu.AddItem(label, ITEM_THING, Hear);
+    menu.Open();
+    TapKeys({DIK_DOWN, DIK_DOWN, DIK_DOWN, DIK_DOWN});
+    menu.HandleInput();
+    EXPECT_EQ(menu.selected, 4);
+    TapKeys({DIK_UP, DIK_RETURN});
+    menu.HandleInput();
+    EXPECT_EQ(menu.selected, 3);
+    EXPECT_EQ(heard, std::vector<int>({0}));
+}
+
+namespace {
+
+// The menu drawn with the game's font, and a pointer that moves and clicks
+// on what the player sees of it.
+class MenuPointer : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        LoadGameFontForLayout();
+        heard.clear();
+        StartTestKeyboard();
+        menu.SetTitle("Options");
+        menu.AddItem("Volume`", ITEM_SLIDER, Hear, 3);
+        menu.AddItem("", ITEM_DIVIDER, nullptr);
+        menu.AddItem("Invert", ITEM_SWITCH, Hear, 0, "   no", "   yes");
+        menu.AddItem("QUIT", ITEM_THING, Hear);
+        Mouse.x = 600;
+        Mouse.y = 10;
+        menu.Open();
+        menu.Draw();
+    }
+    // The middle of the glyph of entry `entry` that `pick` chooses.
+    template <typename Pick> void PointAt(int entry, Pick pick) {
+        const float bottom = 448.0f - 32.0f * float(3 + entry);
+        for (const auto& line : ConsoleLines()) {
+            if (line.empty() || line[0].y != bottom) continue;
+            for (const PlacedGlyph& glyph : line) {
+                if (!pick(glyph)) continue;
+                Mouse.x = int(glyph.x + glyph.width / 2);
+                Mouse.y = int(bottom + 16.0f);
+                return;
+            }
+        }
+        ADD_FAILURE() << "nothing to point at in entry " << entry;
+    }
+    // One frame: the menu reads the pointer, then draws.
+    void Frame(bool click) {
+        Mouse.buttons[0].pressed = click ? 1 : 0;
+        PressKeys({});
+        menu.HandleInput();
+        menu.Draw();
+        Mouse.buttons[0].pressed = 0;
+    }
+    miMenu_c menu;
+};
+
+bool Label(const PlacedGlyph& g) {
+    return g.c >= 'A' && g.c <= 'Z';
+}
+// The slider's marks, counted from 0.
+auto Mark(int n) {
+    return [n, seen = 0](const PlacedGlyph& g) mutable {
+        return (g.c == 0x82 || g.c == 0x83) && seen++ == n;
+    };
+}
+
+} // namespace
+
+TEST_F(MenuPointer, TheEntryUnderThePointerIsSelectedAndAClickActsOnIt) {
+    // Resting where the menu opened, the pointer selects nothing.
+    Frame(false);
+    EXPECT_EQ(menu.selected, 0);
+    struct Case {
+        const char* what;
+        int entry;
+        bool mark; // on the slider's track, at mark `at`
+        int at;
+        bool click;
+        int selected;
+        std::vector<int> heard;
+        int value; // the entry's value afterwards
+    } cases[] = {
+        {"moving over the switch", 2, false, 0, false, 2, {}, 0},
+        {"clicking the switch", 2, false, 0, true, 2, {1}, 1},
+        {"clicking it again", 2, false, 0, true, 2, {0}, 0},
+        {"clicking QUIT", 3, false, 0, true, 3, {0}, 0},
+        {"clicking the slider's first mark", 0, true, 0, true, 0, {0}, 0},
+        {"clicking its last mark", 0, true, 6, true, 0, {6}, 6},
+        {"clicking its fifth mark", 0, true, 4, true, 0, {4}, 4},
+        {"clicking its label, as Enter", 0, false, 0, true, 0, {5}, 5},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        if (c.mark)
+            PointAt(c.entry, Mark(c.at));
+        else
+            PointAt(c.entry, Label);
+        Frame(c.click);
+        EXPECT_EQ(menu.selected, c.selected) << c.what;
+        EXPECT_EQ(heard, c.heard) << c.what;
+        EXPECT_EQ(menu.items[c.entry]->GetValue(), c.value) << c.what;
+    }
+}
+
+TEST_F(MenuPointer, ClicksBesideTheEntriesDoNothing) {
+    PointAt(3, Label);
+    Frame(false);
+    ASSERT_EQ(menu.selected, 3);
+    const struct {
+        int x, y;
+    } places[] = {
+        {Mouse.x, 448 - 32 * 4 + 16}, // the divider's line
+        {600, Mouse.y},               // right of the panel
+        {5, Mouse.y},                 // left of it
+        {Mouse.x, 470},               // the title's lines
+        {Mouse.x, 20},                // below the last entry
+    };
+    for (const auto& place : places) {
+        Mouse.x = place.x;
+        Mouse.y = place.y;
+        Frame(true);
+        EXPECT_EQ(menu.selected, 3) << place.x << ", " << place.y;
+        EXPECT_TRUE(heard.empty()) << place.x << ", " << place.y;
+    }
+}
+
+TEST_F(MenuPointer, ThePointerShowsWhileMenusAreOpen) {
+    menu.CloseAll();
+    Mouse.Hide();
+    menu.Open();
+    EXPECT_TRUE(Mouse.visible);
+    menu.CloseAll();
+    EXPECT_FALSE(Mouse.visible);
+    Mouse.Show();
+    menu.Open();
+    menu.Close();
+    EXPECT_TRUE(Mouse.visible);
 }

@@ -36,3 +36,14 @@ void PressKeys(std::initializer_list<int> keys) {
     for (int key : held) Deliver(EventKind::KeyDown, key);
     ReadKeyboard();
 }
+
+void TapKeys(std::initializer_list<int> keys) {
+    for (int key : held) Deliver(EventKind::KeyUp, key);
+    ReadKeyboard();
+    held.clear();
+    for (int key : keys) {
+        Deliver(EventKind::KeyDown, key);
+        Deliver(EventKind::KeyUp, key);
+    }
+    ReadKeyboard();
+}

@@ -10,3 +10,7 @@ void StartTestKeyboard();
 // Lets go of the keys of the last press, then presses these; KeyPressed is
 // true for them until the next call.
 void PressKeys(std::initializer_list<int> keys);
+// Lets go of the keys of the last press, then presses and releases each of
+// these in turn before one frame's reading: taps shorter than a frame, the
+// same key as often as it is listed.
+void TapKeys(std::initializer_list<int> keys);
