@@ -59,7 +59,78 @@ AudioState state;
 // Written by the mixer's thread.
 std::atomic<int64_t> framesMixed{0};
 
-void SDLCALL CountMixedFrames(void*, Uint8*, int bytes) {
+// The mixer adds its voices in 16 bits and cuts off whatever overflows, so
+// every voice and the music go in at half their level (6 dB of headroom: the
+// busiest duel's loops, thunder and explosions together stay below it), and
+// the sum is brought back up after mixing by a limiter that turns down only
+// the loud moments, so they stay loud without clipping. A lone sound at an
+// even level comes out as it went in, to the sample. A voice's own gain is
+// applied with the half in full precision by an effect on its channel, since
+// the mixer's 128 volume steps, halved, would lose the quietest levels the
+// options allow; the music keeps the mixer's steps (its quietest, at the
+// slider's bottom, about -36 dB).
+constexpr int kMixHeadroom = 2;
+// Each voice's gain with the headroom's share, read by the mixer's thread.
+std::atomic<float> voiceGains[kAudioVoices];
+
+float VoiceGain(int32_t volume) {
+    if (volume <= kVolumeSilent) return 0.0f;
+    return float(std::pow(10.0, double(volume) / 2000.0)) / float(kMixHeadroom);
+}
+
+void SDLCALL ScaleVoice(int channel, void* stream, int bytes, void*) {
+    if (channel < 0 || channel >= kAudioVoices) return;
+    const float gain = voiceGains[channel].load(std::memory_order_relaxed);
+    int16_t* samples = static_cast<int16_t*>(stream);
+    for (int i = 0; i < bytes / kBytesPerSample; ++i)
+        samples[i] = int16_t(std::lround(float(samples[i]) * gain));
+}
+constexpr float kLimiterCeiling = 30000.0f; // about 0.8 dB below full scale
+// The gain comes back up in steps, from none to the whole in about a quarter
+// of a second (23 ms a block).
+constexpr float kLimiterRelease = 0.09f * float(kMixHeadroom);
+// Only the mixer's thread touches it, between the device's open and close.
+float limiterGain = float(kMixHeadroom);
+// Samples the mixer's own sum cut off at full scale, before the limiter.
+std::atomic<int64_t> samplesClipped{0};
+
+void LimitBlock(int16_t* samples, int count) {
+    int peak = 0;
+    int64_t clipped = 0;
+    for (int i = 0; i < count; ++i) {
+        const int magnitude = samples[i] < 0 ? -int(samples[i]) : int(samples[i]);
+        if (magnitude > peak) peak = magnitude;
+        if (magnitude >= 32767) ++clipped;
+    }
+    if (clipped > 0) samplesClipped += clipped;
+    const float makeUp = float(kMixHeadroom);
+    const float allowed =
+        peak > 0 && float(peak) * makeUp > kLimiterCeiling ? kLimiterCeiling / float(peak) : makeUp;
+    // Down at once for the whole block (the block's peak is known before any
+    // of it plays), up again gradually, in a ramp across the block.
+    float from = limiterGain;
+    float to = allowed;
+    if (allowed < limiterGain) {
+        from = allowed;
+    } else {
+        to = limiterGain + kLimiterRelease < allowed ? limiterGain + kLimiterRelease : allowed;
+    }
+    limiterGain = to;
+    if (from == makeUp && to == makeUp) {
+        for (int i = 0; i < count; ++i) samples[i] = int16_t(samples[i] * kMixHeadroom);
+        return;
+    }
+    const float step = count > 1 ? (to - from) / float(count - 1) : 0.0f;
+    for (int i = 0; i < count; ++i) {
+        float value = float(samples[i]) * (from + step * float(i));
+        if (value > kLimiterCeiling) value = kLimiterCeiling;
+        if (value < -kLimiterCeiling) value = -kLimiterCeiling;
+        samples[i] = int16_t(std::lround(value));
+    }
+}
+
+void SDLCALL FinishMix(void*, Uint8* stream, int bytes) {
+    LimitBlock(reinterpret_cast<int16_t*>(stream), bytes / kBytesPerSample);
     framesMixed += bytes / (kAudioChannels * kBytesPerSample);
 }
 
@@ -69,11 +140,12 @@ int32_t Clamped(int32_t volume) {
     return volume;
 }
 
-// The mixer's volume steps (0 to 128) nearest to the gain of a level.
-int MixerSteps(int32_t volume, bool keepAudible) {
+// The mixer's volume steps (0 to 128) nearest to the gain of a level, times
+// `share` of the mixer's full volume.
+int MixerSteps(int32_t volume, bool keepAudible, double share = 1.0) {
     if (volume <= kVolumeSilent) return 0;
     double gain = std::pow(10.0, double(volume) / 2000.0);
-    int steps = int(std::lround(gain * MIX_MAX_VOLUME));
+    int steps = int(std::lround(gain * MIX_MAX_VOLUME * share));
     if (keepAudible && steps < 1) steps = 1;
     return steps;
 }
@@ -123,13 +195,20 @@ bool OpenAudioDevice() {
         return false;
     }
     framesMixed = 0;
-    Mix_SetPostMix(CountMixedFrames, nullptr);
+    limiterGain = float(kMixHeadroom);
+    samplesClipped = 0;
+    Mix_VolumeMusic(MixerSteps(state.musicVolume, true, 1.0 / kMixHeadroom));
+    Mix_SetPostMix(FinishMix, nullptr);
     state.open = true;
     return true;
 }
 
 void CloseAudioDevice() {
     if (!state.open) return;
+    // Nobody hears a test's mix: its log tells of a sum the headroom missed.
+    if (samplesClipped > 0)
+        std::fprintf(stderr, "audio: the mix ran past full scale in %lld samples\n",
+                     static_cast<long long>(samplesClipped.load()));
     ReleaseAudioVoices();
     Mix_HaltMusic();
     while (state.songs) FreeAudioSong(state.songs);
@@ -155,20 +234,29 @@ int64_t AudioFramesMixed() {
     return framesMixed;
 }
 
+int64_t AudioSamplesClipped() {
+    return samplesClipped;
+}
+
 bool ClaimAudioVoices() {
     if (!state.open) return false;
     if (state.voicesClaimed) return true;
     if (Mix_AllocateChannels(kAudioVoices) != kAudioVoices) return false;
     if (Mix_ReserveChannels(kAudioVoices) != kAudioVoices) return false;
-    for (int voice = 0; voice < kAudioVoices; ++voice)
-        Mix_Volume(voice, MixerSteps(kVolumeFull, false));
+    for (int voice = 0; voice < kAudioVoices; ++voice) {
+        Mix_Volume(voice, MIX_MAX_VOLUME);
+        voiceGains[voice] = VoiceGain(kVolumeFull);
+    }
     state.voicesClaimed = true;
     return true;
 }
 
 void ReleaseAudioVoices() {
     if (!state.voicesClaimed) return;
-    for (int voice = 0; voice < kAudioVoices; ++voice) FreeVoice(voice);
+    for (int voice = 0; voice < kAudioVoices; ++voice) {
+        FreeVoice(voice);
+        Mix_UnregisterAllEffects(voice);
+    }
     Mix_HaltChannel(-1);
     Mix_ReserveChannels(0);
     state.voicesClaimed = false;
@@ -184,7 +272,7 @@ bool CreateAudioBuffer(int index, int channels, uint32_t bytes) {
     voice->size = bytes;
     voice->channels = channels;
     voice->volume = kVolumeFull;
-    Mix_Volume(index, MixerSteps(kVolumeFull, false));
+    voiceGains[index] = VoiceGain(kVolumeFull);
     return true;
 }
 
@@ -221,6 +309,12 @@ void ReleaseAudioBuffer(int index) {
 bool PlayAudioBuffer(int index, bool looping) {
     Voice* voice = BufferAt(index);
     if (!voice || !voice->chunk) return false;
+    // The mixer drops a channel's effects whenever it stops playing, also
+    // when a play restarts it: stopped first, the channel takes its gain
+    // before the play, so no block of it is mixed without.
+    Mix_HaltChannel(index);
+    Mix_UnregisterAllEffects(index);
+    if (Mix_RegisterEffect(index, ScaleVoice, nullptr, nullptr) == 0) return false;
     return Mix_PlayChannel(index, voice->chunk, looping ? -1 : 0) == index;
 }
 
@@ -240,7 +334,7 @@ bool SetAudioBufferVolume(int index, int32_t volume) {
     Voice* voice = BufferAt(index);
     if (!voice || !voice->bytes) return false;
     voice->volume = Clamped(volume);
-    Mix_Volume(index, MixerSteps(voice->volume, false));
+    voiceGains[index] = VoiceGain(voice->volume);
     return true;
 }
 
@@ -319,7 +413,7 @@ bool AudioSongPlaying(AudioSong* song) {
 bool SetMusicVolume(int32_t volume) {
     if (!state.open) return false;
     state.musicVolume = Clamped(volume);
-    Mix_VolumeMusic(MixerSteps(state.musicVolume, true));
+    Mix_VolumeMusic(MixerSteps(state.musicVolume, true, 1.0 / kMixHeadroom));
     return true;
 }
 

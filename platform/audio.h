@@ -36,6 +36,10 @@ bool AudioDeviceHasMixFormat();
 // Sample frames mixed since the device opened. Tests and the tune render
 // wait on this rather than on the clock.
 int64_t AudioFramesMixed();
+// Samples the mixer's own 16-bit sum cut off at full scale since the device
+// opened, before the limiter brings the mix back below it: 0 while the
+// headroom holds.
+int64_t AudioSamplesClipped();
 
 // Sets the voices aside for the effects so that nothing else can play on
 // them. False when the mixer cannot give that many.

@@ -10,6 +10,7 @@
 #include "support/harness_run.h"
 #include "support/sound_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -312,3 +313,37 @@ TEST(SoundWithoutDevice, StaysSilentWithTheConsoleLines) {
 }
 
 } // namespace
+
+// Two loud effects at once add up past full scale: the mix turns them down
+// to just below it instead of cutting their tops off, and a quiet effect
+// after them comes back at its own level.
+TEST_F(SoundTest, LoudEffectsTogetherAreLimitedNotClipped) {
+    const std::string loudFile =
+        ScratchFile("loud.wav", EncodeWav(SquareTone(kToneFrames, 2, kPeriod, 20000), 2, -1));
+    const SoundHandle first = LoadSound(loudFile.c_str(), 2);
+    const SoundHandle second = LoadSound(loudFile.c_str(), 2);
+    const SoundHandle quiet = LoadTone();
+    ASSERT_TRUE(first && second && quiet);
+    ASSERT_TRUE(first.Play());
+    ASSERT_TRUE(second.Play());
+    Mix(kToneFrames + kMixSlack);
+    // The limiter's gain comes back within a second.
+    Mix(kAudioRate);
+    const int64_t quietAt = Mixed();
+    ASSERT_TRUE(quiet.Play());
+    Mix(kToneFrames + kMixSlack);
+    const std::vector<MixedFrame> frames = CloseAndRead();
+
+    const SoundedSpan loud = FindSounded(frames, 0, quietAt);
+    ASSERT_GT(loud.Length(), 0);
+    int peak = 0;
+    for (int64_t i = loud.first; i <= loud.last; ++i) {
+        const int left = std::abs(frames[size_t(i)].left);
+        ASSERT_LT(left, 32767) << "frame " << i;
+        peak = std::max(peak, left);
+    }
+    EXPECT_GT(peak, 28000) << "turned down no further than needed";
+    const SoundedSpan after = FindSounded(frames, quietAt);
+    ASSERT_EQ(after.Length(), kToneFrames);
+    EXPECT_EQ(std::abs(frames[size_t(after.first)].left), kAmplitude);
+}
