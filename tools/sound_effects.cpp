@@ -1,4 +1,4 @@
-// The eight sound effects, synthesised from seeded noise: filtered noise for
+// The game's sound effects, synthesised from seeded noise: filtered noise for
 // air, water and fire, damped resonances for drops, bubbles and sparks, and
 // low swept tones for the booms. Rain, wind and bubbles are loops; the rest
 // are one-shots that start and end at silence.
@@ -412,6 +412,98 @@ StereoSound Slide() {
     return s;
 }
 
+// A wizard taking a hit: a dull body blow (a low thump that drops in pitch)
+// under a short crunch of bright noise, the two ears a little apart.
+StereoSound Hit() {
+    const float length = 0.45f;
+    StereoSound s(length);
+    NoiseSource white[2] = {NoiseSource(81), NoiseSource(82)};
+    Biquad crunchBand[2];
+    for (int c = 0; c < 2; ++c) crunchBand[c].SetBandPass(c ? 1900.0f : 1600.0f, 0.9f);
+    double phase[2] = {0.0, 0.0};
+    for (size_t i = 0; i < s.Frames(); ++i) {
+        const float t = SecondsOf(i);
+        const float thumpEnv = Clamp01(t / 0.003f) * Decay(t, 0.07f);
+        const float crunchEnv = Clamp01(t / 0.001f) * Decay(t, 0.025f);
+        float out[2];
+        for (int c = 0; c < 2; ++c) {
+            const float freq = (55.0f + 120.0f * Decay(t, 0.04f)) * (c ? 1.02f : 0.98f);
+            phase[c] += kTwoPi * double(freq) / kSoundRate;
+            const float thump = float(std::sin(phase[c])) + 0.35f * float(std::sin(2.0 * phase[c]));
+            const float crunch = crunchBand[c].Process(white[c].Bipolar());
+            out[c] = thumpEnv * thump + 2.2f * crunchEnv * crunch;
+        }
+        s.left[i] = out[0], s.right[i] = out[1];
+    }
+    FinishLevels(s, -13.0f, kCeilingDb);
+    FadeEnds(s, 0.0f, 0.1f);
+    return s;
+}
+
+// A wizard's death: a soft low boom, then a hollow, slightly detuned chord
+// that slides down an octave and fades, with a breath of air over it.
+StereoSound Death() {
+    const float length = 2.4f;
+    StereoSound s(length);
+    NoiseSource white[2] = {NoiseSource(91), NoiseSource(92)};
+    Biquad airBand[2];
+    SteepLowPass boomLow[2];
+    for (int c = 0; c < 2; ++c) {
+        airBand[c].SetBandPass(c ? 900.0f : 760.0f, 1.2f);
+        boomLow[c].Set(120.0f, 0.8f);
+    }
+    // A minor chord: root, minor third, fifth, each voice its own slight detune.
+    const float voices[3] = {1.0f, 1.1892f, 1.4983f};
+    double phase[2][3] = {};
+    for (size_t i = 0; i < s.Frames(); ++i) {
+        const float t = SecondsOf(i);
+        const float fall = std::pow(2.0f, -SmoothStep(0.1f, 1.9f, t)); // down an octave
+        const float chordEnv = SmoothStep(0.0f, 0.08f, t) * (1.0f - SmoothStep(0.9f, 2.3f, t));
+        const float boomEnv = Clamp01(t / 0.005f) * Decay(t, 0.35f);
+        float out[2];
+        for (int c = 0; c < 2; ++c) {
+            float chord = 0.0f;
+            for (int v = 0; v < 3; ++v) {
+                const float freq =
+                    330.0f * voices[v] * fall * (1.0f + (c ? 0.004f : -0.004f) * float(v + 1));
+                phase[c][v] += kTwoPi * double(freq) / kSoundRate;
+                const float x = float(phase[c][v]);
+                chord += std::sin(x) + 0.25f * std::sin(3.0f * x);
+            }
+            const float boom = boomLow[c].Process(white[c].Bipolar());
+            const float air = airBand[c].Process(white[c].Bipolar());
+            out[c] = chordEnv * (0.5f * chord + 0.6f * air) + 14.0f * boomEnv * boom;
+        }
+        s.left[i] = out[0], s.right[i] = out[1];
+    }
+    FinishLevels(s, -13.0f, kCeilingDb);
+    FadeEnds(s, 0.002f, 0.3f);
+    return s;
+}
+
+// The menus' selection moving: a short soft wooden tick, a fifth higher in
+// one ear's overtone than the other's, gone in a tenth of a second.
+StereoSound MenuMove() {
+    const float length = 0.14f;
+    StereoSound s(length);
+    double phase[2] = {0.0, 0.0};
+    for (size_t i = 0; i < s.Frames(); ++i) {
+        const float t = SecondsOf(i);
+        const float env = Clamp01(t / 0.002f) * Decay(t, 0.03f);
+        float out[2];
+        for (int c = 0; c < 2; ++c) {
+            const float freq = c ? 1175.0f : 1165.0f;
+            phase[c] += kTwoPi * double(freq) / kSoundRate;
+            const float x = float(phase[c]);
+            out[c] = env * (std::sin(x) + 0.4f * std::sin(1.5f * x) * Decay(t, 0.012f));
+        }
+        s.left[i] = out[0], s.right[i] = out[1];
+    }
+    FinishLevels(s, -15.0f, kCeilingDb);
+    FadeEnds(s, 0.0f, 0.03f);
+    return s;
+}
+
 } // namespace
 
 bool WriteSoundEffects(const std::string& dataDir) {
@@ -422,5 +514,8 @@ bool WriteSoundEffects(const std::string& dataDir) {
            WriteWav(dataDir, "sounds\\whoosh.wav", Whoosh()) &&
            WriteWav(dataDir, "sounds\\explosion.wav", Explosion()) &&
            WriteWav(dataDir, "sounds\\waterbubs.wav", WaterBubblesLoop()) &&
-           WriteWav(dataDir, "sounds\\slide.wav", Slide());
+           WriteWav(dataDir, "sounds\\slide.wav", Slide()) &&
+           WriteWav(dataDir, "sounds\\hit.wav", Hit()) &&
+           WriteWav(dataDir, "sounds\\death.wav", Death()) &&
+           WriteWav(dataDir, "sounds\\menuMove.wav", MenuMove());
 }

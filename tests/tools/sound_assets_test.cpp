@@ -93,10 +93,12 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"thunder.wav", 6.0f, 10.0f, false}, {"oceano.wav", 4.0f, 7.0f, false},
-    {"rainLoop.wav", 3.0f, 8.0f, true},  {"windLoop.wav", 4.0f, 10.0f, true},
-    {"whoosh.wav", 0.8f, 2.0f, false},   {"explosion.wav", 2.0f, 4.0f, false},
-    {"waterbubs.wav", 2.0f, 6.0f, true}, {"slide.wav", 0.2f, 0.8f, false},
+    {"thunder.wav", 6.0f, 10.0f, false},  {"oceano.wav", 4.0f, 7.0f, false},
+    {"rainLoop.wav", 3.0f, 8.0f, true},   {"windLoop.wav", 4.0f, 10.0f, true},
+    {"whoosh.wav", 0.8f, 2.0f, false},    {"explosion.wav", 2.0f, 4.0f, false},
+    {"waterbubs.wav", 2.0f, 6.0f, true},  {"slide.wav", 0.2f, 0.8f, false},
+    {"hit.wav", 0.2f, 0.8f, false},       {"death.wav", 1.5f, 3.5f, false},
+    {"menuMove.wav", 0.05f, 0.3f, false},
 };
 
 TEST(SoundAssets, EverySoundIsAStandardStereoWaveOfItsLength) {
@@ -206,6 +208,10 @@ const CharacterCase kCharacters[] = {
     {"explosion.wav", 1.0f, 2.5f, -45.0f, 0.0f, 400.0f}, // its tail rumbles
     {"waterbubs.wav", 0.0f, 3.5f, -35.0f, 100.0f, 700.0f},
     {"slide.wav", 0.15f, 0.3f, -30.0f, 850.0f, 910.0f}, // the tone ends on A (880 Hz)
+    {"hit.wav", 0.0f, 0.03f, -25.0f, 800.0f, 11025.0f}, // a bright crunch
+    {"hit.wav", 0.05f, 0.2f, -40.0f, 0.0f, 250.0f},     // over a low blow
+    {"death.wav", 1.4f, 2.0f, -35.0f, 150.0f, 500.0f},  // the chord slid down
+    {"menuMove.wav", 0.0f, 0.05f, -30.0f, 1000.0f, 1400.0f},
 };
 
 TEST(SoundAssets, EachSoundsLikeWhatItIs) {
