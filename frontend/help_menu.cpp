@@ -39,7 +39,7 @@ const char* const kPageTwo[] = {
 const char* const kPageThree[] = {
     "  ~~GENERAL TIPS:\n",
     "  ~~~- The camera is pretty flexible. Adjust the zoom level to\n",
-    "  ~~~to suit your style of play.\n",
+    "  ~~~suit your style of play.\n",
     "\n  ~~~- Spells need to have full power to cast. Some spells take\n",
     "  ~~~longer to recharge than others.\n",
     "\n  ~~~- Aiming fireballs can be tricky for novice wizards. Practice\n",

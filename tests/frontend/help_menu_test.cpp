@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -131,5 +134,44 @@ TEST_F(HelpDrawing, EveryPageFitsItsPanelAndTheControlsLineUp) {
         }
         ASSERT_EQ(column.size(), 7u);
         for (float x : column) EXPECT_FLOAT_EQ(x, column[0]);
+    }
+}
+
+// What a player reads: no word twice in a row (across a line's end too), and
+// the guide the last page sends the player to is there, next to the data.
+TEST_F(HelpDrawing, ThePagesReadCleanlyAndTheirGuideIsThere) {
+    HelpMenu help;
+    for (int page = 0; page < kHelpPageCount; ++page) {
+        help.page = page;
+        help.Draw();
+        std::istringstream words(Console());
+        std::string word, previous;
+        while (words >> word) {
+            std::string bare;
+            for (char c : word)
+                if (c != '~') bare += char(std::tolower(static_cast<unsigned char>(c)));
+            if (bare.empty()) continue;
+            EXPECT_NE(bare, previous) << "page " << page + 1 << " says \"" << bare << "\" twice";
+            previous = bare;
+        }
+    }
+    help.page = 2;
+    help.Draw();
+    ASSERT_NE(Console().find("see README.TXT"), std::string::npos);
+    std::ifstream guide(std::string(VESK_DATA_DIR) + "/README.TXT");
+    ASSERT_TRUE(guide.good()) << "README.TXT is not in the data folder";
+    // A plain text guide for players: every spell, the keys, the bouts.
+    std::stringstream text;
+    text << guide.rdbuf();
+    for (const char* topic : {"QUICKSAND", "TORNADO", "FIREBALL", "FLOOD", "W A S D", "Host a game",
+                              "--debug-keys", "$XDG_CONFIG_HOME/vesk/"})
+        EXPECT_NE(text.str().find(topic), std::string::npos) << topic;
+    std::string line;
+    int number = 0;
+    text.seekg(0);
+    while (std::getline(text, line)) {
+        ++number;
+        EXPECT_LE(line.size(), 78u) << "line " << number;
+        for (char c : line) EXPECT_TRUE(c >= 32 && c < 127) << "line " << number;
     }
 }
