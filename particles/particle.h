@@ -28,6 +28,7 @@ struct Particle {
     float orbitSpeed = 0.0f; // degrees a centisecond
     float drag = 0.0f;       // velocity factor a centisecond; 0 is none
     float size = 0.0f;       // half the quad's side
+    float stretch = 1.0f;    // the quad's height over its width: a raindrop's streak
     float sizeGrowth = 0.0f; // a centisecond
     Colour4 colour = {0.0f, 0.0f, 0.0f, 0.0f};
     int32_t blend = kBlendAdditive;

@@ -148,11 +148,25 @@ void ParticleManager::Collect(const Vector3& eye, const Vector3& direction) {
 
 namespace {
 
+// Additive particles take the picture's brightness; alpha-blended ones (rain,
+// dust) take only its shape, as coverage, and keep their own colour to the
+// edge, which the picture's grey would otherwise darken into a smudge.
 void SetBlend(int32_t blend) {
-    if (blend == kBlendAlpha)
+    if (blend == kBlendAlpha) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    else
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    } else {
         glBlendFunc(GL_ONE, GL_ONE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
 }
 
 // The world directions of the quad's sides: the columns of the camera's
@@ -210,11 +224,15 @@ void ParticleManager::DrawRuns(const Vector3& eye) {
                 Vertex& v = vertices[used++];
                 v.s = kCornerS[c];
                 v.t = kCornerT[c];
-                v.r = p.colour.r * a;
-                v.g = p.colour.g * a;
-                v.b = p.colour.b * a;
+                // An additive particle dims to nothing as it ages; an
+                // alpha-blended one thins out in its own colour instead of
+                // turning to soot.
+                const float dim = p.blend == kBlendAlpha ? 1.0f : a;
+                v.r = p.colour.r * dim;
+                v.g = p.colour.g * dim;
+                v.b = p.colour.b * dim;
                 v.a = p.colour.a * a;
-                const float sx = kSideX[c] * p.size, sy = kSideY[c] * p.size;
+                const float sx = kSideX[c] * p.size, sy = kSideY[c] * p.size * p.stretch;
                 v.x = centre.x + right.x * sx + up.x * sy;
                 v.y = centre.y + right.y * sx + up.y * sy;
                 v.z = centre.z + right.z * sx + up.z * sy;
@@ -255,6 +273,7 @@ void ParticleManager::Render(const Vector3& eye, const Vector3& direction) {
     glPopClientAttrib();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_TRUE);
     // Puts GL's enabled targets back, and their record with them.
     PopAttribs();

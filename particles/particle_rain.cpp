@@ -20,8 +20,11 @@ Particle ParticleRain::MakeDrop() {
     p.acceleration = {0.0f, -0.022f, 0.0f};
     p.life = 1.0f;
     p.lifeDecay = 0.0f;
-    p.size = 0.7f;
-    p.colour = {0.3f, 0.3f, 1.0f, 0.6f};
+    // A grey-blue streak, darker than the sky and lighter than the land,
+    // reads as rain over both; a round speck of the same size would not.
+    p.size = 0.3f;
+    p.stretch = 14.0f;
+    p.colour = {0.52f, 0.58f, 0.7f, 0.7f};
     p.position.x = float(EffectRandomInt(400) - 200);
     p.position.y = 300.0f;
     p.position.z = float(EffectRandomInt(400) - 200);

@@ -8,7 +8,14 @@ ParticleTornado::ParticleTornado(float x, float y, float z, float rate_)
     AllocateParticles(EmissionCapacity(double(rate) * 4.0 + 2.0));
 }
 
-Particle ParticleTornado::MakePuff() const {
+namespace {
+// Every fourth puff is a fleck of debris: small, dark, not growing.
+constexpr uint32_t kDebrisEvery = 4;
+// Dust in three shades, so the whirl shows its turns.
+constexpr float kDustShades[3] = {1.0f, 0.82f, 1.15f};
+} // namespace
+
+Particle ParticleTornado::MakePuff(uint32_t index) const {
     Particle p;
     p.gravity = false;
     p.accelerating = false;
@@ -22,6 +29,16 @@ Particle ParticleTornado::MakePuff() const {
     p.size = EffectRandomInt(5) * 0.6f + 2.0f;
     p.sizeGrowth = 0.05f;
     p.colour = colour;
+    if (index % kDebrisEvery == kDebrisEvery - 1) {
+        p.size = 0.6f + 0.25f * float(index / kDebrisEvery % 3);
+        p.sizeGrowth = 0.0f;
+        p.colour = {0.2f, 0.16f, 0.12f, 0.95f};
+    } else {
+        const float shade = kDustShades[index % 3];
+        p.size *= 0.7f;
+        p.sizeGrowth = 0.025f;
+        p.colour.r *= shade, p.colour.g *= shade, p.colour.b *= shade;
+    }
     p.orbiting = true;
     p.orbitAngle = spinAngle;
     p.orbitRadius = 0.0f;
@@ -42,7 +59,7 @@ void ParticleTornado::update() {
     const Vector3 from = previousEmitterPosition;
     double t = 0.0;
     for (int i = 0; i < n; ++i) {
-        Particle p = MakePuff();
+        Particle p = MakePuff(puffs++);
         const float along = float(t / accumulator);
         p.position = {from.x + (emitterPosition.x - from.x) * along,
                       from.y + (emitterPosition.y - from.y) * along,

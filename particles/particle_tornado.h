@@ -1,5 +1,6 @@
-// The tornado's funnel: grey puffs that rise from the emitter while circling
-// it on a widening path, growing as they go.
+// The tornado's funnel: puffs of dust that rise from the emitter while
+// circling it on a widening path, growing as they go, with a dark fleck of
+// debris among them every few puffs.
 #pragma once
 
 #include "math/vector.h"
@@ -16,14 +17,15 @@ public:
     // Ends the system once its puffs have faded.
     void StopEmitting() { emitting = false; }
 
-    // A puff at the emitter, circling from the current spin angle.
-    Particle MakePuff() const;
+    // The `index`th puff at the emitter, circling from the current spin angle.
+    Particle MakePuff(uint32_t index) const;
 
     Vector3 emitterPosition;
     Vector3 previousEmitterPosition;
     float rate;
     bool emitting = true;
-    double accumulator = 0.0; // seconds not yet emitted
-    float spinAngle = 0.0f;   // degrees; each puff starts its circle here
-    Colour4 colour = {0.8f, 0.8f, 0.8f, 0.8f};
+    double accumulator = 0.0;                     // seconds not yet emitted
+    float spinAngle = 0.0f;                       // degrees; each puff starts its circle here
+    Colour4 colour = {0.62f, 0.52f, 0.38f, 0.8f}; // the dust's
+    uint32_t puffs = 0;                           // made so far
 };

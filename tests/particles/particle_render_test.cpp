@@ -224,17 +224,30 @@ void DrawOneByOne(const Vector3& eye) {
     for (int k = m.drawCount - 1; k >= 0; --k) {
         const Particle& p = *m.drawList[m.order[k]];
         if (p.blend != last) {
-            if (p.blend == kBlendAlpha)
+            if (p.blend == kBlendAlpha) {
+                // The picture's alpha is the particle's shape; its colour is
+                // the particle's own.
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            else
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
+            } else {
                 glBlendFunc(GL_ONE, GL_ONE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            }
             last = p.blend;
         }
         float a = p.life;
         const int passes = p.glow ? 2 : 1;
         if (p.glow) a *= 0.4f;
+        // Alpha-blended particles thin out as they age; additive ones dim.
+        const float dim = p.blend == kBlendAlpha ? 1.0f : a;
+        const float h = p.size * p.stretch;
         for (int pass = 0; pass < passes; ++pass) {
-            glColor4f(p.colour.r * a, p.colour.g * a, p.colour.b * a, p.colour.a * a);
+            glColor4f(p.colour.r * dim, p.colour.g * dim, p.colour.b * dim, p.colour.a * a);
             glPushMatrix();
             Vector3 offset = {0, 0, 0};
             if (pass == 1) {
@@ -246,18 +259,19 @@ void DrawOneByOne(const Vector3& eye) {
             currentView->ApplyInverseRotation();
             glBegin(GL_QUADS);
             glTexCoord2f(0, 0);
-            glVertex3f(-p.size, -p.size, 0);
+            glVertex3f(-p.size, -h, 0);
             glTexCoord2f(1, 0);
-            glVertex3f(p.size, -p.size, 0);
+            glVertex3f(p.size, -h, 0);
             glTexCoord2f(1, 1);
-            glVertex3f(p.size, p.size, 0);
+            glVertex3f(p.size, h, 0);
             glTexCoord2f(0, 1);
-            glVertex3f(-p.size, p.size, 0);
+            glVertex3f(-p.size, h, 0);
             glEnd();
             glPopMatrix();
         }
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_TRUE);
     PopAttribs();
 }
@@ -301,6 +315,7 @@ TEST_F(ParticleDrawing, ThePictureIsThatOfDrawingEachParticleOnItsOwn) {
                           std::rand() % 3 == 0 ? kBlendAdditive : kBlendAlpha);
         p.glow = std::rand() % 4 == 0;
         p.life = 0.3f + float(std::rand() % 70) / 100;
+        if (std::rand() % 5 == 0) p.stretch = 6.0f; // a raindrop's streak
         system->AddParticle(p);
     }
     DrawFrame();

@@ -25,14 +25,23 @@ TEST(ParticlesView, FireSparksAndTheFunnelShow) {
         }
     }
     EXPECT_GT(burning, 300);
-    // The funnel stands against the sky north of the hill: grey there, where
-    // the sky alone is blue.
-    int smoky = 0, box = 0;
+    // The funnel stands against the sky north of the hill: dust there, more
+    // red than blue, where the sky alone is blue; and flecks of debris in it,
+    // darker than the dust around them.
+    int dusty = 0, box = 0;
     for (int y = 330; y < 370; ++y) {
         for (int x = 255; x < 295; ++x, ++box) {
             const uint8_t* p = picture.At(x, y);
-            if (std::abs(p[0] - p[2]) < 16 && p[0] < 140) ++smoky;
+            if (p[0] > p[2] + 10 && p[1] >= p[2]) ++dusty;
         }
     }
-    EXPECT_GT(smoky, box * 3 / 4);
+    EXPECT_GT(dusty, box * 3 / 4);
+    int dark = 0;
+    for (int y = 300; y < 400; ++y) {
+        for (int x = 240; x < 310; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            if (p[0] > p[2] && p[0] < 130) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 20);
 }

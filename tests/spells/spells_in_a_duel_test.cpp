@@ -123,10 +123,19 @@ bool Water(const uint8_t* p) {
 bool Sand(const uint8_t* p) {
     return p[0] > 100 && p[0] > p[1] + 12 && p[1] > p[2] + 20;
 }
-// The tornado's funnel: grey, dark where its puffs pile up.
-bool Funnel(const uint8_t* p) {
-    const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
-    return hi < 110 && hi - lo < 25;
+// The highest a side's wizard stood in the log's places between two frames.
+float Highest(const std::string& log, int side, int from, int to) {
+    std::ifstream in(log);
+    std::string line;
+    float highest = -1e9f;
+    while (std::getline(in, line)) {
+        int frame = 0, who = 0;
+        float x = 0, y = 0, z = 0;
+        if (std::sscanf(line.c_str(), "%d where %d %f %f %f", &frame, &who, &x, &y, &z) == 5 &&
+            who == side && frame >= from && frame <= to)
+            highest = std::max(highest, y);
+    }
+    return highest;
 }
 
 } // namespace
@@ -183,7 +192,7 @@ TEST(SpellsInADuel, AScriptedUserCastsEachSpellAgainstTheComputerForAMinute) {
 
     const std::string log = ScratchPath("match.log");
     ASSERT_EQ(RunHarness("--start single --frames " + std::to_string(kFrames) + script.Arguments() +
-                         " --match-log " + log),
+                         " --positions 10 --match-log " + log),
               0);
 
     // Each of the user's spells left its hands soon after its click.
@@ -215,9 +224,9 @@ TEST(SpellsInADuel, AScriptedUserCastsEachSpellAgainstTheComputerForAMinute) {
     EXPECT_GT(sandAfter, sandBefore + 2000) << "the patch round the wizard";
 
     if (!kWholeMinute) return;
-    const int funnelBefore = Everywhere(Shot(shots["tornado-before"]), Funnel);
-    EXPECT_GT(Everywhere(Shot(shots["tornado-near"]), Funnel), funnelBefore + 3000);
-    EXPECT_GT(Everywhere(Shot(shots["tornado-lifting"]), Funnel), funnelBefore + 3000);
+    // The funnel's dust is the beach's colour, so the picture of it is the
+    // particle view's to check; here the wizard it caught rose off the ground.
+    EXPECT_GT(Highest(log, 0, 1400, 1600), Highest(log, 0, 1150, 1250) + 10.0f) << "lifted";
 
     const int waterBefore = Everywhere(Shot(shots["flood-before"]), Water);
     EXPECT_GT(Everywhere(Shot(shots["flood-sea"]), Water), waterBefore + 640 * 480 / 5)
