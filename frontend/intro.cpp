@@ -81,6 +81,36 @@ void Intro::FadeStep(float start, float peak, float end, float hold, float a, fl
     if (start <= time && time <= end) fade = Envelope(start, peak, end, hold, a, b, c);
 }
 
+namespace {
+
+constexpr int kLogo = 0;
+// At the pictures' peak of about 0.5: a halo of 0.3 a pass, white letters.
+constexpr float kShadowStrength = 0.6f;
+constexpr float kLetterStrength = 2.0f;
+struct ShadowOffset {
+    float x, y;
+};
+constexpr ShadowOffset kShadowOffsets[] = {
+    {1.5f, 0.0f},  {-1.5f, 0.0f}, {0.0f, 1.5f},   {0.0f, -1.5f}, {1.0f, 1.0f},
+    {-1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}, {2.5f, -2.5f},
+};
+
+// The picture's 256 x 256 quad in the middle of the screen, moved by (dx, dy).
+void DrawPictureQuad(float dx, float dy) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(192.0f + dx, 112.0f + dy);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(192.0f + dx, 368.0f + dy);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(448.0f + dx, 368.0f + dy);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(448.0f + dx, 112.0f + dy);
+    glEnd();
+}
+
+} // namespace
+
 void Intro::ShowPicture(int index, float start, float peak, float end, float hold, float a, float b,
                         float c) {
     if (!(start <= time && time <= end)) return;
@@ -89,17 +119,26 @@ void Intro::ShowPicture(int index, float start, float peak, float end, float hol
     if (!picture || !picture->inUse) return;
     const float v = Envelope(start, peak, end, hold, a, b, c);
     picture->Bind();
-    glColor4f(v, v, v, v);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(192.0f, 112.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(192.0f, 368.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(448.0f, 368.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(448.0f, 112.0f);
-    glEnd();
+    if (index == kLogo) {
+        glColor4f(v, v, v, v);
+        DrawPictureQuad(0.0f, 0.0f);
+        return;
+    }
+    // The title and credits are white lettering: added to a bright sky it
+    // would vanish, so it is drawn over a dark edge of its own shape (the
+    // picture's alpha, moved round a small circle and a little down and
+    // right as a shadow), opaque at the picture's peak, fading with it.
+    const float shade = v * kShadowStrength > 1.0f ? 1.0f : v * kShadowStrength;
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, shade);
+    for (const ShadowOffset& offset : kShadowOffsets) DrawPictureQuad(offset.x, offset.y);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float letters = v * kLetterStrength > 1.0f ? 1.0f : v * kLetterStrength;
+    glColor4f(1.0f, 1.0f, 1.0f, letters);
+    // Twice, so the thin strokes of the small lettering come out white too.
+    DrawPictureQuad(0.0f, 0.0f);
+    DrawPictureQuad(0.0f, 0.0f);
+    glBlendFunc(GL_ONE, GL_ONE);
 }
 
 void Intro::Cut(float targetX, float targetZ, float pitch, float yaw, float distance) {

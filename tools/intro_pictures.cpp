@@ -85,22 +85,24 @@ Picture Logo(FontFace& name) {
 
 Picture Title(FontFace& big, FontFace& small) {
     Picture p(kSize, kSize, 1);
-    const float white[3] = {255, 255, 255}, dim[3] = {190, 190, 190};
+    const float white[3] = {255, 255, 255};
     big.DrawCentred(p, 128, 150, "Vesk", white);
     Picture halo = Glow(p, 7);
     AddScaled(p, halo, 0.9f);
-    small.DrawCentred(p, 128, 196, "a wizard duel", dim);
+    // White and bold: the game draws the lettering over a dark edge of its
+    // own shape, and grey or thin strokes would come out grey on the sky.
+    small.DrawCentred(p, 128, 196, "a wizard duel", white);
     return p;
 }
 
 Picture Credits(FontFace& heading, FontFace& body, const char* title,
                 const std::vector<const char*>& lines) {
     Picture p(kSize, kSize, 1);
-    const float white[3] = {255, 255, 255}, grey[3] = {205, 205, 205};
+    const float white[3] = {255, 255, 255};
     heading.DrawCentred(p, 128, 56, title, white);
     int y = 96;
     for (const char* line : lines) {
-        if (*line) body.DrawCentred(p, 128, y, line, grey);
+        if (*line) body.DrawCentred(p, 128, y, line, white);
         y += 22;
     }
     return p;
@@ -116,8 +118,8 @@ bool Write(const std::string& dataDir, const char* name, Picture p) {
 bool WriteIntroPictures(const std::string& dataDir) {
     FontFace logoName, titleFace, subtitle, heading, body;
     if (!logoName.Open(kSansBoldFontPath, 17) || !titleFace.Open(kDisplayFontPath, 84) ||
-        !subtitle.Open(kSansFontPath, 20) || !heading.Open(kDisplayFontPath, 28) ||
-        !body.Open(kSansFontPath, 17))
+        !subtitle.Open(kSansBoldFontPath, 20) || !heading.Open(kDisplayFontPath, 28) ||
+        !body.Open(kSansBoldFontPath, 15))
         return false;
     // Only what the game is really made with.
     const Picture first = Credits(
