@@ -26,6 +26,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/settings_store.h"
 #include "platform/window.h"
 #include "world/skybox.h"
 
@@ -74,5 +75,7 @@ void ResetRun() {
     ResetClock();
     ResetCursor();
     SetMessageBoxesLogOnly(false);
+    SetFullscreenSwitchHook(nullptr);
+    settings.Reset();
     LeaveDataFolder();
 }

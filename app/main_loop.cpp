@@ -6,6 +6,7 @@
 #include "game/game_mode.h"
 #include "math/frame_time.h"
 #include "math/random_generator.h"
+#include "media/console_text.h"
 #include "media/extensions.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
@@ -20,12 +21,17 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/settings_store.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace {
+// The player's last choice of full screen or the window, Alt+Enter's.
+constexpr BoolSetting kFullscreen{"fullscreen", true};
+
 bool quitFlag = false;
 int64_t lastFrameMark = 0;
 int64_t currentFrameMark = 0;
@@ -143,9 +149,18 @@ void InstallBlockingReadHooks() {
 
 namespace {
 
+// A settings problem goes to the terminal and the game's console alike: the
+// console is wiped by the next menu, the terminal keeps it.
+void ReportSettings(const std::string& line) {
+    std::fprintf(stderr, "vesk: %s\n", line.c_str());
+    ConsolePrintf("%s\n", line.c_str());
+}
+
 // From start-up through the loop to shutdown; every way out leaves the
 // platform stopped.
 int StartRunAndStop(const LaunchOptions& options) {
+    settings.SetReporter(ReportSettings);
+    settings.Open(options.settingsFolder);
     NetStartup();
     if (!StartPlatform()) return 0;
     if (!EnterDataFolder())
@@ -172,7 +187,11 @@ int StartRunAndStop(const LaunchOptions& options) {
         StopPlatform();
         return 0;
     }
-    if (!options.windowed) SetFullscreen(true);
+    // (`settings` here is the window's; the kept ones are ::settings.)
+    const bool fullscreen =
+        options.screenFromSettings ? ::settings.Get(kFullscreen) : !options.windowed;
+    if (fullscreen) SetFullscreen(true);
+    SetFullscreenSwitchHook([](bool on) { ::settings.Set(kFullscreen, on); });
 
     if (ClockFrequency() == 0) {
         CloseGameWindow();
@@ -197,6 +216,8 @@ int StartRunAndStop(const LaunchOptions& options) {
     InitFont();
     SetQuitRequest(RequestQuit);
     GameInit();
+    // Every setting has been read by now.
+    ::settings.ReportProblems();
 
     int exitCode = RunLoop();
 

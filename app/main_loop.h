@@ -2,6 +2,8 @@
 // waits, the frame time, the window's event meanings and the shutdown.
 #pragma once
 
+#include <string>
+
 struct Event;
 
 struct LaunchOptions {
@@ -11,6 +13,13 @@ struct LaunchOptions {
     int windowHeight = 0;
     bool fixedSeed = false; // every duel's dice from `seed`, not from the clock
     unsigned seed = 1;
+    // Where the settings are kept between runs (the game passes the player's
+    // settings folder); empty keeps them for this run only, as the harness
+    // and the tests do.
+    std::string settingsFolder;
+    // Full screen or the window as the settings last had it, in place of
+    // `windowed`: the game does this unless its command line named one.
+    bool screenFromSettings = false;
 };
 
 // Runs the game from start-up to shutdown; returns the exit code.

@@ -16,6 +16,7 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool fullscreen = false;
+void (*fullscreenSwitchHook)(bool) = nullptr;
 int cursorCount = 0;
 int scriptedX = kPictureWidth / 2;
 int scriptedY = kPictureHeight / 2;
@@ -212,8 +213,14 @@ bool IsFullscreen() {
     return fullscreen;
 }
 
+void SetFullscreenSwitchHook(void (*hook)(bool)) {
+    fullscreenSwitchHook = hook;
+}
+
 void ToggleFullscreen() {
-    SetFullscreen(!fullscreen);
+    const bool wanted = !fullscreen;
+    SetFullscreen(wanted);
+    if (fullscreenSwitchHook) fullscreenSwitchHook(wanted);
 }
 
 void WindowSizeChanged() {

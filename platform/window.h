@@ -26,6 +26,9 @@ bool GameWindowOpen();
 // system refused.
 bool SetFullscreen(bool fullscreen);
 bool IsFullscreen();
+// Called with what the player asked for each time Alt+Enter switches (the
+// game keeps the choice); null for none.
+void SetFullscreenSwitchHook(void (*hook)(bool fullscreen));
 
 // Shows the frame just drawn and makes the next one current. An event source
 // hears of the frame just before the swap and just after it, and the frame

@@ -1,5 +1,6 @@
 // The game.
 #include "app/main_loop.h"
+#include "platform/settings_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,5 +18,12 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The player's settings are kept; a window or full screen named above
+    // wins over the one they hold.
+    options.settingsFolder = PlayerSettingsFolder();
+    options.screenFromSettings = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--windowed") == 0 || std::strcmp(argv[i], "--fullscreen") == 0)
+            options.screenFromSettings = false;
     return RunGame(options);
 }

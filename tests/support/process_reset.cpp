@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +26,11 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
     // Sound plays to no device unless a test chooses one (the disk driver),
     // so the suite runs the same on a machine without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Settings go to a scratch folder of this process, never the tester's
+    // own: whatever a test or a harness it starts writes stays out of
+    // ~/.config.
+    setenv("XDG_CONFIG_HOME",
+           (::testing::TempDir() + "vesk-" + std::to_string(getpid()) + "-settings").c_str(), 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     return true;
 }();
