@@ -399,10 +399,20 @@ bool SettingsStore::Write() {
         for (Entry& other : merged) {
             if (other.key != entry.key) continue;
             other.value = entry.value;
+            other.changed = true;
             found = true;
         }
         if (!found) merged.push_back(entry);
     }
+    // A value that could not be read gave its default; the file keeps the
+    // default from now on rather than the spoiled line.
+    for (const std::string& key : refusedKeys) {
+        for (size_t i = 0; i < merged.size(); ++i)
+            if (merged[i].key == key && !merged[i].changed) merged.erase(merged.begin() + long(i));
+    }
+    // Within the limit a reader takes, this run's own values first.
+    for (size_t i = merged.size(); i-- > 0 && merged.size() > kEntryLimit;)
+        if (!merged[i].changed) merged.erase(merged.begin() + long(i));
     std::string text = kHeader;
     for (const Entry& entry : merged) text += entry.key + "=" + entry.value + "\n";
     if (!ReplaceFile(FilePath(), text, why)) {

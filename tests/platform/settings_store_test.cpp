@@ -178,6 +178,23 @@ TEST(SettingsStore, KeysItDoesNotKnowAndOtherGamesChangesAreKept) {
     EXPECT_EQ(file.rfind("# ", 0), 0u) << "the file opens with a word to the player";
 }
 
+TEST(SettingsStore, ASpoiledValueGivesWayToItsDefaultAtTheNextWrite) {
+    OpenedStore opened("music_volume=99\nresolution=huge\n");
+    EXPECT_EQ(opened.store.Get(kVolume), 4);
+    ASSERT_TRUE(opened.store.Set(kInvert, true));
+    // The value this version could not read is gone; the key it does not
+    // know stays for the version that wrote it.
+    EXPECT_EQ(opened.File().find("music_volume"), std::string::npos) << opened.File();
+    EXPECT_NE(opened.File().find("\nresolution=huge\n"), std::string::npos) << opened.File();
+    SettingsStore again;
+    again.SetReporter(Collect);
+    reports.clear();
+    again.Open(opened.folder);
+    EXPECT_EQ(again.Get(kVolume), 4);
+    again.ReportProblems();
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST(SettingsStore, AFolderThatCannotBeMadeOrWrittenKeepsTheRunsValuesAndSaysSoOnce) {
     // A file where a folder should be: the folder cannot be made, even by root.
     const std::string blocker = ScratchPath("blocker");
