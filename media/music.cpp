@@ -1,6 +1,8 @@
 #include "media/music.h"
 
+#include "media/midi_check.h"
 #include "platform/audio.h"
+#include "platform/error_box.h"
 
 Music music;
 
@@ -21,8 +23,14 @@ void Music::ShutdownMusic() {
 
 AudioSong* Music::LoadSegment(const char* name) {
     if (!performance) return nullptr;
-    AudioSong* segment = LoadAudioSong(name);
-    if (!segment) return nullptr;
+    std::string why;
+    AudioSong* segment = LoadAudioSong(name, CheckMidiFile, why);
+    if (!segment) {
+        // The pictures' way: one line, and the game goes on without it.
+        if (!why.empty())
+            ErrorBox("The tune %s was refused: %s; playing without music", name, why.c_str());
+        return nullptr;
+    }
     segments.push_back(segment);
     ++segmentCount;
     return segment;

@@ -20,6 +20,8 @@ public:
     // music's reset. Once at exit, whatever the sound option.
     void ShutdownMusic();
     // A MIDI file, kept until ShutdownMusic; null when it cannot be loaded.
+    // The file is checked whole first; one that is missing or refused says
+    // so in one line (the error box) and leaves the game silent.
     AudioSong* LoadSegment(const char* name);
     // 0 to 1: (1 - v) x -50 dB, so 0 is quiet rather than silent. The options
     // menu passes its slider's position / 6.
@@ -37,7 +39,7 @@ class Tune {
 public:
     virtual ~Tune() = default;
 
-    // False, without a message, when the file cannot be loaded.
+    // False when the file cannot be loaded (LoadSegment says why).
     bool Load(const char* name);
     // Starts from the beginning and repeats endlessly. A tune already playing
     // starts again from the beginning; the intro stops it first all the same.

@@ -343,10 +343,14 @@ int32_t AudioBufferVolume(int index) {
     return voice ? voice->volume : kVolumeSilent;
 }
 
-AudioSong* LoadAudioSong(const char* name) {
+AudioSong* LoadAudioSong(const char* name, AudioSongCheck check, std::string& why) {
+    why.clear();
     if (!state.open || !name) return nullptr;
     FILE* file = OpenFile(name, "rb");
-    if (!file) return nullptr;
+    if (!file) {
+        why = "not found";
+        return nullptr;
+    }
     const long long size = BytesLeft(file, 0);
     std::vector<uint8_t> bytes;
     if (size >= 4 && size <= kMaxSongBytes) {
@@ -354,11 +358,23 @@ AudioSong* LoadAudioSong(const char* name) {
         if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
     }
     std::fclose(file);
+    if (size > kMaxSongBytes) {
+        why = "larger than " + std::to_string(kMaxSongBytes) + " bytes";
+        return nullptr;
+    }
     // A standard MIDI file only: the synthesiser is the one music player the
     // game has, and it takes nearly anything for MIDI.
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0) return nullptr;
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
+        why = "not a MIDI file";
+        return nullptr;
+    }
+    if (check) why = check(bytes.data(), bytes.size());
+    if (!why.empty()) return nullptr;
     Mix_Music* music = LoadMidi(bytes);
-    if (!music) return nullptr;
+    if (!music) {
+        why = "the synthesiser refused it";
+        return nullptr;
+    }
     AudioSong* song = new AudioSong;
     song->file = std::move(bytes);
     song->music = music;

@@ -7,7 +7,9 @@
 // song: it does nothing and reports failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kAudioRate = 22050;
 constexpr int kAudioChannels = 2;
@@ -68,8 +70,13 @@ int32_t AudioBufferVolume(int voice);
 
 // MIDI songs.
 struct AudioSong;
-// Null when the device is closed or the file cannot be read as a song.
-AudioSong* LoadAudioSong(const char* name);
+// Says what is wrong with a song's bytes, or nothing when they may be played.
+using AudioSongCheck = std::string (*)(const uint8_t* bytes, size_t size);
+// Null when the device is closed or the file cannot be read as a song; then
+// `why` says what was wrong with the file (empty for a closed device). The
+// whole file is read first and handed to `check`, and a song it refuses never
+// reaches the synthesiser.
+AudioSong* LoadAudioSong(const char* name, AudioSongCheck check, std::string& why);
 void FreeAudioSong(AudioSong* song);
 // Starts the song from its beginning, in place of any song playing; endless
 // repeats it until stopped.

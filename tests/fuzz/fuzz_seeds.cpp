@@ -1,8 +1,8 @@
 // Writes the small files the fuzz targets start from, by kind, into the
 // folder it is given: pictures of every depth and shape the readers take,
 // RAW pictures and RAW records, JPEGs, models, width tables, configuration
-// files, player records and WAV files. Each is a few hundred bytes, so the
-// fuzzers mutate them quickly.
+// files, player records, WAV and MIDI files and settings files. Each is a
+// few hundred bytes, so the fuzzers mutate them quickly.
 #include "models/b3d.h"
 #include "net/player_update.h"
 #include "support/bmp_fixture.h"
@@ -190,5 +190,9 @@ int main(int argc, char** argv) {
     Write("wav", "stereo.wav", EncodeWav(tone, 2));
     Write("wav", "mono.wav", EncodeWav(SquareTone(32, 1, 8, 9000), 1));
     Write("wav", "short.wav", EncodeWav(tone, 2, 4096));
+    Write("mid", "notes.mid", EncodeMidiNotes({60, 64, 67}, 0.25));
+    const std::string kept = "# a note\nmusic_volume=3\nai_skill=0.5\nfullscreen=no\n"
+                             "connection=lan\nserver_address=10.0.0.2\nresolution=800x600\n";
+    Write("settings", "settings.cfg", std::vector<uint8_t>(kept.begin(), kept.end()));
     return 0;
 }
