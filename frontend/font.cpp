@@ -40,10 +40,25 @@ bool Font::LoadFont(const char* textureName, const char* sizeName) {
     // zero wide (drawn as nothing) rather than with stale widths, and a
     // width beyond the cell would reach into the neighbouring glyphs.
     unsigned char widths[kGlyphCount] = {};
-    std::fread(widths, 1, sizeof widths, file);
+    const size_t held = std::fread(widths, 1, sizeof widths, file);
+    const bool longer = std::fgetc(file) != EOF;
     std::fclose(file);
-    for (int g = 0; g < kGlyphCount; ++g)
+    int tooWide = 0;
+    for (int g = 0; g < kGlyphCount; ++g) {
+        if (widths[g] > kCellPixels) ++tooWide;
         glyphs[g].width = widths[g] > kCellPixels ? kCellPixels : widths[g];
+    }
+    // The text still draws, but what it looks like is the player's to know.
+    if (held < sizeof widths)
+        ErrorBox("FontSize file %s is damaged: %d of its %d widths are there, the rest are drawn "
+                 "as nothing",
+                 sizeName, int(held), kGlyphCount);
+    else if (longer)
+        ErrorBox("FontSize file %s is damaged: it is longer than its %d widths", sizeName,
+                 kGlyphCount);
+    else if (tooWide > 0)
+        ErrorBox("FontSize file %s is damaged: %d widths are wider than a %d-pixel cell", sizeName,
+                 tooWide, kCellPixels);
 
     SetGrid(16, 16);
     texture = LoadTexture(textureName, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,

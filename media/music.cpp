@@ -27,7 +27,9 @@ AudioSong* Music::LoadSegment(const char* name) {
     AudioSong* segment = LoadAudioSong(name, CheckMidiFile, why);
     if (!segment) {
         // The pictures' way: one line, and the game goes on without it.
-        if (!why.empty())
+        if (why == kAudioFileMissing)
+            ErrorBox("The tune %s was not found; playing without music", name);
+        else if (!why.empty())
             ErrorBox("The tune %s was refused: %s; playing without music", name, why.c_str());
         return nullptr;
     }

@@ -7,6 +7,9 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 // The effects' process state; ShutdownSound puts it back as it starts.
@@ -38,16 +41,33 @@ private:
     int channels;
 };
 
+// What the console was told about the file since `from`, as one line on the
+// terminal with the file's name: the console is wiped by the next screen,
+// and its words do not all name the file.
+void TellTerminal(const char* name, int from) {
+    std::string said(ConsoleText() + from, size_t(ConsoleLength() - from));
+    if (said.empty()) return;
+    for (char& c : said)
+        if (c == '\n') c = ' ';
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    const std::string named = std::string(name) + ": ";
+    if (said.compare(0, named.size(), named) == 0) said.erase(0, named.size());
+    std::fprintf(stderr, "vesk: the sound %s: %s\n", name, said.c_str());
+}
+
 bool LoadWav(Sound& entry, int voice, const char* name, int channels) {
     if (!state.ready) return false;
+    const int consoleBefore = ConsoleLength();
     FILE* file = OpenFile(name, "rb");
     if (!file) {
         ConsolePrintf("Error opening sound file\n");
+        TellTerminal(name, consoleBefore);
         return false;
     }
     VoiceBuffer buffer(voice, channels);
     const bool read = ReadWavSamples(file, name, buffer);
     std::fclose(file);
+    TellTerminal(name, consoleBefore);
     if (!read) {
         ReleaseAudioBuffer(voice);
         return false;

@@ -19,7 +19,10 @@ constexpr int64_t kTextureRecordBytes = 8;
 constexpr int64_t kMeshRecordBytes = 25;
 constexpr int64_t kAnimMeshRecordBytes = 29;
 
-const char kFormatMessage[] = "Cannot read file: \nfile is not of correct format.";
+// The file's name stands after "Cannot read file: ", so the one line says
+// which model the game goes without.
+const char kFormatMessage[] = "Cannot read file: %s\nfile is not of correct format.";
+const char kMissingMessage[] = "Cannot read file: %s\nfile not found.";
 
 struct TextureRecord {
     char name[kTextureNameLimit];
@@ -103,7 +106,10 @@ void B3D::Clear() {
 bool B3D::Load(const char* path) {
     Clear();
     FILE* file = OpenFile(path, "rb");
-    if (!file) return false;
+    if (!file) {
+        ErrorBox(kMissingMessage, path);
+        return false;
+    }
     char magic[3];
     std::vector<TextureRecord> records;
     bool ok = ReadBytes(file, magic, 3) && std::memcmp(magic, "B3D", 3) == 0 &&
@@ -111,7 +117,7 @@ bool B3D::Load(const char* path) {
     std::fclose(file);
     if (!ok) {
         Clear();
-        ErrorBox(kFormatMessage);
+        ErrorBox(kFormatMessage, path);
         return false;
     }
     for (int i = 0; i < meshCount; ++i) meshes[i].owner = this;

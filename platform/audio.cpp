@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+const char* const kAudioFileMissing = "not found";
 const char* const kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 struct AudioSong {
@@ -348,7 +349,7 @@ AudioSong* LoadAudioSong(const char* name, AudioSongCheck check, std::string& wh
     if (!state.open || !name) return nullptr;
     FILE* file = OpenFile(name, "rb");
     if (!file) {
-        why = "not found";
+        why = kAudioFileMissing;
         return nullptr;
     }
     const long long size = BytesLeft(file, 0);

@@ -77,6 +77,8 @@ using AudioSongCheck = std::string (*)(const uint8_t* bytes, size_t size);
 // whole file is read first and handed to `check`, and a song it refuses never
 // reaches the synthesiser.
 AudioSong* LoadAudioSong(const char* name, AudioSongCheck check, std::string& why);
+// The `why` of a file that is not there.
+extern const char* const kAudioFileMissing;
 void FreeAudioSong(AudioSong* song);
 // Starts the song from its beginning, in place of any song playing; endless
 // repeats it until stopped.

@@ -12,10 +12,12 @@
 #include "platform/message_box.h"
 #include "programs/modes/harness_modes.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -142,10 +144,33 @@ bool SetFrames(const char* value) {
     return frames > 0;
 }
 
+// What was wrong with an option's value when it is more than a bad value
+// (a file that cannot be written); main says it in place of "bad option".
+std::string optionProblem;
+
+// Whether a file can be written at `path` now, tried as the writer will
+// (appending, so nothing there is lost; a file the try makes goes again).
+bool CanWriteFileAt(const char* path, std::string& why) {
+    FILE* existing = std::fopen(path, "rb");
+    if (existing) std::fclose(existing);
+    FILE* file = std::fopen(path, "ab");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    if (!existing) std::remove(path);
+    return true;
+}
+
 bool SetShot(const char* value) {
     char* colon = nullptr;
     long frame = std::strtol(value, &colon, 10);
-    return colon && *colon == ':' && ScheduleCapture(int(frame), colon + 1);
+    if (!colon || *colon != ':' || !ScheduleCapture(int(frame), colon + 1)) return false;
+    std::string why;
+    if (CanWriteFileAt(colon + 1, why)) return true;
+    optionProblem = std::string("cannot write the shot ") + (colon + 1) + ": " + why;
+    return false;
 }
 
 bool SetFade(const char* value) {
@@ -196,7 +221,10 @@ bool SetMatchLogFile(const char* value) {
     // name means the folder the harness was started from.
     if (matchLog) std::fclose(matchLog);
     matchLog = std::fopen(value, "w");
-    return matchLog != nullptr;
+    if (matchLog) return true;
+    optionProblem =
+        std::string("cannot write the match log ") + value + ": " + std::strerror(errno);
+    return false;
 }
 
 bool SetPositions(const char* value) {
@@ -315,7 +343,10 @@ int main(int argc, char** argv) {
             value = argv[++i];
         }
         if (!option || !option->apply(value)) {
-            std::fprintf(stderr, "vesk-harness: bad option %s %s (see --help)\n", arg, value);
+            if (!optionProblem.empty())
+                std::fprintf(stderr, "vesk-harness: %s\n", optionProblem.c_str());
+            else
+                std::fprintf(stderr, "vesk-harness: bad option %s %s (see --help)\n", arg, value);
             return 2;
         }
     }

@@ -11,7 +11,10 @@
 
 namespace {
 
-const char kFormatMessage[] = "Cannot read file: \nfile is not of correct format.";
+// The message for the input's file, named as the target names it.
+std::string FormatMessage(const std::string& path) {
+    return "Cannot read file: " + path + "\nfile is not of correct format.";
+}
 
 void CheckGroups(const Mesh& mesh, int32_t textureCount) {
     FuzzCheck(mesh.vertexCount >= 0 && mesh.groupCount >= 0, "mesh counts are not negative");
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loaded) {
         // The structure is checked whole before any texture is read, so the
         // format message is the only one.
-        FuzzCheck(messages == 1 && LastMessage() == kFormatMessage,
+        FuzzCheck(messages == 1 && LastMessage() == FormatMessage(path),
                   "a refused model shows the format message once");
         FuzzCheck(model.meshCount == 0 && model.animMeshCount == 0 && model.textureCount == 0 &&
                       !model.meshes && !model.animMeshes && !model.textures,
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EndFuzzContext();
         return 0;
     }
-    FuzzCheck(LastMessage() != kFormatMessage || messages == 0,
+    FuzzCheck(LastMessage() != FormatMessage(path) || messages == 0,
               "an accepted model shows no format message");
     CheckModel(model);
     // As the game uses its models: the trees at frame 0, the wizard scaled

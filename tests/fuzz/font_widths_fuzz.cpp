@@ -1,5 +1,6 @@
 // The font's width table: whatever its bytes, every glyph stays inside its
-// own cell of the font texture and draws with finite coordinates.
+// own cell of the font texture and draws with finite coordinates, and a
+// damaged table says so in one message.
 #include "frontend/font.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/gl.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string widths = InputFile(data, size, "font.dat");
     Font font;
     FuzzCheck(font.LoadFont(texturePath.c_str(), widths.c_str()), "a width table that opens loads");
-    FuzzCheck(TakeMessageCount() == 0, "a width table shows no message");
+    // One line for a table that is not 256 widths of at most a cell each.
+    bool damaged = size != 256;
+    for (size_t i = 0; i < size && i < 256; ++i) damaged = damaged || data[i] > 32;
+    FuzzCheck(TakeMessageCount() == (damaged ? 1 : 0), "a damaged width table says so once");
     for (int g = 0; g < 256; ++g) {
         const FontGlyph& glyph = font.glyphs[g];
         const float cellLeft = float(g % 16) / 16.0f;

@@ -1,19 +1,14 @@
 // The MIDI check the tune passes before the synthesiser sees it: the game's
-// own tune passes whole and is refused cut anywhere; each kind of damage
-// inside a track is named; and a duel whose tune is cut plays on, silent,
-// where it used to freeze at its first sound.
+// own tune passes whole and is refused cut anywhere, and each kind of damage
+// is named. (A duel with its tune cut: tests/programs/bad_data_test.cpp.)
 #include "media/midi_check.h"
-#include "support/harness_run.h"
 #include "support/sound_files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -145,31 +140,4 @@ TEST(MidiCheck, EachKindOfDamageIsNamed) {
          "it lasts no time at all"},
     };
     for (const Case& c : cases) EXPECT_EQ(Check(c.file), c.problem) << c.name;
-}
-
-TEST(MidiCheck, ADuelWhoseTuneIsCutPlaysOnSilentAndSaysSo) {
-    // The game's data with its tune cut in half, on the disk driver: the
-    // synthesiser used to spin on such a file inside the mixer's lock, and
-    // the duel froze at its first sound effect.
-    const std::string data = ScratchPath("data");
-    std::filesystem::copy(VESK_DATA_DIR, data, std::filesystem::copy_options::recursive);
-    const std::vector<uint8_t> tune = ReadFile(kTunePath);
-    std::ofstream(data + "/music/wizard3.mid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(tune.data()), std::streamsize(tune.size() / 2));
-    const std::string log = ScratchPath("run.log");
-    const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                ScratchPath("mixed.raw") + "' timeout -s KILL 60 " + VESK_HARNESS +
-                                " --data '" + data + "' --start single --frames 300 > '" + log +
-                                "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream file(log);
-    const std::string output((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_NE(
-        output.find("vesk: The tune music\\wizard3.mid was refused: track 7 runs past the end "
-                    "of the file; playing without music\n"),
-        std::string::npos)
-        << output;
-    EXPECT_EQ(output.find("fluidsynth"), std::string::npos) << output;
 }

@@ -19,7 +19,8 @@
 
 namespace {
 
-const char kFormatMessage[] = "Cannot read file:  file is not of correct format.";
+// After the file's name, as the one line of the error box shows it.
+const char kFormatMessage[] = "b3d file is not of correct format.";
 
 // A square 24-bit BMP of one colour.
 std::vector<unsigned char> Bmp(int size, uint8_t r, uint8_t g, uint8_t b) {
@@ -359,11 +360,12 @@ TEST_F(ModelTest, AFileEndingAnywhereEarlyIsRefused) {
     }
 }
 
-TEST_F(ModelTest, MissingFilesFailQuietlyAndFailedLoadsLeaveNothingToDraw) {
+TEST_F(ModelTest, AMissingFileSaysWhichInOneLineAndFailedLoadsLeaveNothingToDraw) {
     B3D model;
     std::string messages;
-    EXPECT_FALSE(LoadCapturing(model, ScratchPath("nothing-here.b3d"), messages));
-    EXPECT_EQ(messages, "");
+    const std::string missing = ScratchPath("nothing-here.b3d");
+    EXPECT_FALSE(LoadCapturing(model, missing, messages));
+    EXPECT_EQ(messages, "vesk: Cannot read file: " + missing + " file not found.\n");
 
     ASSERT_TRUE(model.Load(WriteScratch("good.b3d", Build(Recipe())).c_str()));
     Recipe bad;
