@@ -168,6 +168,7 @@ int StartRunAndStop(const LaunchOptions& options) {
 
     WindowSettings settings;
     settings.hidden = options.hiddenWindow;
+    settings.icon = "icons/vesk.bmp";
     if (options.windowWidth > 0 && options.windowHeight > 0) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <SDL_opengl_glext.h>
+#include <cstdio>
 
 namespace {
 
@@ -148,6 +149,21 @@ bool TryWindow(const WindowSettings& settings, int depthBits) {
     return false;
 }
 
+// An icon file is data like any other: one that is not a small square
+// picture leaves the window with the window system's icon.
+void SetIcon(const char* file) {
+    SDL_Surface* icon = SDL_LoadBMP(file);
+    if (!icon) {
+        std::fprintf(stderr, "vesk: no window icon: %s\n", SDL_GetError());
+        return;
+    }
+    if (icon->w == icon->h && icon->w >= 16 && icon->w <= 256)
+        SDL_SetWindowIcon(window, icon);
+    else
+        std::fprintf(stderr, "vesk: no window icon: %s is %d x %d\n", file, icon->w, icon->h);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
 
 SDL_Window* GameSdlWindow() {
@@ -171,6 +187,7 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
         return WindowResult::ContextFailed;
     }
     SDL_GL_SetSwapInterval(1);
+    if (settings.icon) SetIcon(settings.icon);
     if (MakePicture()) {
         picture.drawing = true;
         ChooseDrawTarget();

@@ -14,6 +14,9 @@ struct WindowSettings {
     // picture scaled.
     int width = kPictureWidth;
     int height = kPictureHeight;
+    // A BMP of a small square picture for the window's icon, or null for the
+    // window system's own.
+    const char* icon = nullptr;
 };
 
 // Makes the window and a current, double-buffered legacy OpenGL context with

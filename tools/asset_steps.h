@@ -16,3 +16,5 @@ bool WriteWizardModel(const std::string& dataDir);
 bool WriteTreesModel(const std::string& dataDir);
 bool WriteSoundEffects(const std::string& dataDir);
 bool WriteTune(const std::string& dataDir);
+// The desktop's icon at every size, and the window's.
+bool WriteDesktopIcon(const std::string& dataDir);

@@ -27,6 +27,7 @@ const Step kSteps[] = {
     {"trees", WriteTreesModel},
     {"sounds", WriteSoundEffects},
     {"music", WriteTune},
+    {"icon", WriteDesktopIcon},
 };
 // clang-format on
 
