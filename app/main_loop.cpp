@@ -162,7 +162,12 @@ int StartRunAndStop(const LaunchOptions& options) {
     settings.SetReporter(ReportSettings);
     settings.Open(options.settingsFolder);
     NetStartup();
-    if (!StartPlatform()) return 0;
+    // Without a display nothing of the game can be seen: say so and stop.
+    const char* noDisplay = "no display: the game needs a desktop to draw in (is DISPLAY set?)";
+    if (!StartPlatform()) {
+        ShowMessageBox(noDisplay, "", true);
+        return 1;
+    }
     if (!EnterDataFolder())
         ShowMessageBox("The game's data folder was not found; running without assets.", "", false);
 
@@ -177,8 +182,9 @@ int StartRunAndStop(const LaunchOptions& options) {
     case WindowResult::Ok:
         break;
     case WindowResult::NoVideo:
+        ShowMessageBox(noDisplay, "", true);
         StopPlatform();
-        return 0;
+        return 1;
     case WindowResult::WindowFailed:
         ErrorBox("fail: the game window could not be made");
         StopPlatform();

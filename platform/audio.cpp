@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 
 #include "platform/files.h"
+#include "platform/quiet_stderr.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -180,8 +181,12 @@ int32_t TruncatedLevel(float level) {
     return int32_t(level);
 }
 
-bool OpenAudioDevice() {
-    if (state.open) return true;
+namespace {
+
+bool OpenQuietly() {
+    // Every audio library SDL tries prints its own failure; without a device
+    // the player gets the one line below instead.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Pinned before the device opens: the synthesiser reads it as each song
     // loads, and no environment or default soundfont takes its place.
@@ -193,6 +198,17 @@ bool OpenAudioDevice() {
         0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool OpenAudioDevice() {
+    if (state.open) return true;
+    if (!OpenQuietly()) {
+        std::fprintf(stderr, "vesk: no audio device: playing without sound\n");
         return false;
     }
     framesMixed = 0;

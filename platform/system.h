@@ -1,6 +1,7 @@
 // The platform's own start and end, around everything else it serves.
 #pragma once
 
-// False when the window system cannot be reached at all.
+// False when no display can be reached: not when SDL would fall back to
+// drawing into memory, unless SDL_VIDEODRIVER asked for that.
 bool StartPlatform();
 void StopPlatform();

@@ -5,17 +5,38 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+void Usage(FILE* out) {
+    std::fprintf(out, "Usage: vesk [--windowed | --fullscreen]\n\n"
+                      "  --windowed    start in a 640 x 480 window\n"
+                      "  --fullscreen  start full screen\n"
+                      "  --version     show the game's version\n"
+                      "  --help        show this text\n\n"
+                      "Alt+Enter switches between full screen and the window.\n");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     LaunchOptions options;
     for (int i = 1; i < argc; ++i) {
+        // The last of --windowed and --fullscreen wins, so an alias or a
+        // desktop entry can be overridden on the command line.
         if (std::strcmp(argv[i], "--windowed") == 0) {
             options.windowed = true;
+        } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            options.windowed = false;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Usage: vesk [--windowed]\n\n"
-                        "  --windowed  start in a 640 x 480 window instead of full screen\n"
-                        "  --help      show this text\n\n"
-                        "Alt+Enter switches between full screen and the window.\n");
+            Usage(stdout);
             return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("vesk %s\n", VESK_VERSION);
+            return 0;
+        } else {
+            std::fprintf(stderr, "vesk: unknown option \"%s\"\n\n", argv[i]);
+            Usage(stderr);
+            return 2;
         }
     }
     // The player's settings are kept; a window or full screen named above
