@@ -74,7 +74,9 @@ bool EnterDataFolder() {
     if (!base) return false;
     std::string root = base;
     SDL_free(base);
-    const std::string candidates[] = {root + "data", root + "../share/vesk"};
+    // The build's layout, then the installed one. SDL finds the program's
+    // folder through /proc/self/exe, so the start folder does not matter.
+    const std::string candidates[] = {root + "data", root + VESK_INSTALLED_DATA};
     for (const std::string& folder : candidates) {
         if (IsDirectory(folder)) return chdir(folder.c_str()) == 0;
     }
