@@ -133,4 +133,23 @@ TEST_F(InstalledPackage, TheInstalledHarnessFindsItsDataFromAnUnrelatedFolder) {
     EXPECT_EQ(version.output, "vesk " VESK_VERSION "\n");
 }
 
+// What scripts/install.sh does, under a scratch prefix: the programs in bin/
+// find the data in share/vesk beside it, from anywhere.
+TEST(InstallUnderAPrefix, TheHarnessFindsItsDataFromAnUnrelatedFolder) {
+    if (VESK_SANITIZED) GTEST_SKIP() << "installing is checked in the plain build";
+    const std::string prefix = ScratchPath("prefix"), elsewhere = ScratchPath("elsewhere");
+    fs::create_directories(elsewhere);
+    const CommandRun install =
+        RunCommand(std::string(VESK_CMAKE) + " --install " VESK_BUILD_DIR " --prefix " + prefix);
+    ASSERT_EQ(install.code, 0) << install.output;
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/applications/vesk.desktop"));
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/icons/hicolor/48x48/apps/vesk.png"));
+    const CommandRun run = RunCommand("cd " + elsewhere + " && " + prefix +
+                                      "/bin/vesk-harness --frames 31 --shot 30:intro.png");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    RgbaPicture picture;
+    EXPECT_TRUE(ReadPng(elsewhere + "/intro.png", picture));
+}
+
 } // namespace
