@@ -229,7 +229,7 @@ int StartRunAndStop(const LaunchOptions& options) {
     int exitCode = RunLoop();
 
     GameShutdown();
-    NetShutdown();
+    NetShutdown(gameClient, gameClient.drops);
     if (userOptions.soundOn != 0) ShutdownSound();
     ShutdownDirectInput();
     StopRenderer();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 GameClient gameClient;
 
@@ -231,13 +230,7 @@ void GameClient::Stop() {
 }
 
 void GameClient::LogDrops() const {
-    if (drops.Total() == 0) return;
-    std::fprintf(stderr,
-                 "vesk: network: %u datagrams dropped: %u of a wrong size, %u of unknown codes, "
-                 "%u bad records, %u from strangers, %u records before the handshake, %u own, "
-                 "%u out of order\n",
-                 drops.Total(), drops.wrongSize, drops.unknownCode, drops.badRecord, drops.stranger,
-                 drops.early, drops.own, drops.stale);
+    LogDatagramDrops(drops);
 }
 
 void ResetGameClient() {

@@ -43,21 +43,6 @@ struct DuelPlayerHooks {
     std::function<void(bool connected)> connectionChanged;
 };
 
-// Datagrams dropped, by reason, since the run began.
-struct DatagramDrops {
-    uint32_t wrongSize = 0;   // neither 4 bytes nor 128
-    uint32_t unknownCode = 0; // a first byte that is no message of its size
-    uint32_t badRecord = 0;   // a record with a field out of its range
-    uint32_t stranger = 0;    // not from the peer while connected
-    uint32_t early = 0;       // a record before the handshake
-    uint32_t own = 0;         // a record with this machine's own sender id
-    uint32_t stale = 0;       // a record older than the last one accepted
-
-    uint32_t Total() const {
-        return wrongSize + unknownCode + badRecord + stranger + early + own + stale;
-    }
-};
-
 // True when every field of a received record is in its range: finite and
 // bounded places, speed, heading, health and aim, a sender id of 0 or 1,
 // flag bytes of 0 or 1, kind 2 and a sequence below 2^31. A spell outside 0 to 3

@@ -1,10 +1,10 @@
 #include "net/net_client.h"
 
 #include "media/console_text.h"
-#include "net/game_client.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -133,7 +133,17 @@ void NetStartup() {
     // call, so a platform that does need one has its place.
 }
 
-void NetShutdown() {
-    gameClient.CloseSocket();
-    gameClient.LogDrops();
+void NetShutdown(NetClient& client, const DatagramDrops& drops) {
+    client.CloseSocket();
+    LogDatagramDrops(drops);
+}
+
+void LogDatagramDrops(const DatagramDrops& drops) {
+    if (drops.Total() == 0) return;
+    std::fprintf(stderr,
+                 "vesk: network: %u datagrams dropped: %u of a wrong size, %u of unknown codes, "
+                 "%u bad records, %u from strangers, %u records before the handshake, %u own, "
+                 "%u out of order\n",
+                 drops.Total(), drops.wrongSize, drops.unknownCode, drops.badRecord, drops.stranger,
+                 drops.early, drops.own, drops.stale);
 }

@@ -17,6 +17,25 @@ constexpr uint8_t kMulticastTtl = 32;
 // handlemsg's events, as the socket's readiness reports them.
 enum SocketEvent : int { kSocketRead = 1, kSocketWrite = 2 };
 
+// Datagrams dropped, by reason, since the run began.
+struct DatagramDrops {
+    uint32_t wrongSize = 0;   // neither 4 bytes nor 128
+    uint32_t unknownCode = 0; // a first byte that is no message of its size
+    uint32_t badRecord = 0;   // a record with a field out of its range
+    uint32_t stranger = 0;    // not from the peer while connected
+    uint32_t early = 0;       // a record before the handshake
+    uint32_t own = 0;         // a record with this machine's own sender id
+    uint32_t stale = 0;       // a record older than the last one accepted
+
+    uint32_t Total() const {
+        return wrongSize + unknownCode + badRecord + stranger + early + own + stale;
+    }
+};
+
+// The counts to the log (standard error), by reason; nothing when none
+// was dropped.
+void LogDatagramDrops(const DatagramDrops& drops);
+
 struct MulticastMembership {
     uint32_t group = 0;
     uint32_t interfaceAddress = kAnyAddress;
@@ -70,7 +89,8 @@ void ReportSocketError(int code);
 // The name of a Winsock error number, or null.
 const char* WinsockErrorName(int code);
 
-// Around the run: before the window exists, and at exit (the global client's
-// socket closed, with the leave message when connected).
+// Around the run: before the window exists, and at exit: the client's
+// socket closed, with the leave message when connected, and the datagrams
+// it dropped to the log.
 void NetStartup();
-void NetShutdown();
+void NetShutdown(NetClient& client, const DatagramDrops& drops);

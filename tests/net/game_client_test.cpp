@@ -211,6 +211,30 @@ TEST_F(GameClientTest, CloseSocketSaysLeaveWhenConnectedAndKeepsTheFlag) {
     EXPECT_EQ(fake.sent.size(), 1u);
 }
 
+// The run's end closes the client it is given and logs the drops it is
+// given, whatever the game's own client holds.
+TEST_F(GameClientTest, NetShutdownClosesTheGivenClientAndLogsTheGivenDrops) {
+    Connected(true);
+    const int socket = client.socket;
+    const uint32_t globalDrops = gameClient.drops.Total();
+    DatagramDrops drops;
+    drops.stale = 3;
+    drops.wrongSize = 2;
+    ::testing::internal::CaptureStderr();
+    NetShutdown(client, drops);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fake.SentCodes(), std::vector<int>{kCodeLeave});
+    EXPECT_FALSE(client.socketOpen);
+    EXPECT_FALSE(fake.IsOpen(socket));
+    EXPECT_NE(log.find("5 datagrams dropped: 2 of a wrong size"), std::string::npos) << log;
+    EXPECT_NE(log.find("3 out of order"), std::string::npos) << log;
+    EXPECT_EQ(gameClient.drops.Total(), globalDrops);
+    // Nothing dropped, nothing logged.
+    ::testing::internal::CaptureStderr();
+    NetShutdown(client, DatagramDrops());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(GameClientTest, TheHostAnnouncesEveryFrameAndAcceptsAJoin) {
     Start(true);
     fake.sent.clear();
