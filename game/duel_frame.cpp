@@ -6,6 +6,7 @@
 #include "math/frame_time.h"
 #include "media/console_text.h"
 #include "media/screen.h"
+#include "media/shared_quadric.h"
 #include "media/viewport.h"
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
@@ -19,6 +20,14 @@ namespace {
 constexpr double kConsoleIdleTime = 1000.0;
 // The camera's eye stays at least this far above the ground under it.
 constexpr float kCameraClearance = 10.0f;
+
+// The debug view's sphere of a body.
+void DrawBodySphere(const Vector3& centre, float radius) {
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, centre.z);
+    DrawSphere(radius, 10, 10);
+    glPopMatrix();
+}
 } // namespace
 
 void mainGM_c::Update() {
@@ -110,7 +119,7 @@ void mainGM_c::Render() {
     treesModel.Render(0);
     glPopMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
-    if (debugPhysics) duel->physics.DebugDraw();
+    if (debugPhysics) duel->physics.DebugDraw(DrawBodySphere);
     glPushMatrix();
     land.Render();
     if (skybox.visible) skybox.Render();

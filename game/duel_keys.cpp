@@ -86,14 +86,8 @@ void mainGM_c::OpenMainMenu() {
 }
 
 void mainGM_c::PrintPointUnderMouse() {
-    Viewport* view = currentView ? currentView : camera;
-    // Inside a push of its own, so the matrix the frame left stays.
-    glPushMatrix();
-    view->Apply();
-    double x = 0, y = 0, z = 0;
-    UnprojectPixel(Mouse.x, Mouse.y, x, y, z);
-    glPopMatrix();
-    ConsolePrintf("%f %f %f", x, y, z);
+    const WorldPoint point = PickPoint(currentView ? *currentView : *camera, Mouse.x, Mouse.y);
+    ConsolePrintf("%f %f %f", point.x, point.y, point.z);
 }
 
 void mainGM_c::EaseWaveFactor() {

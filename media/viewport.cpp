@@ -1,5 +1,6 @@
 #include "media/viewport.h"
 
+#include "media/shared_quadric.h"
 #include "platform/error_box.h"
 #include "platform/gl.h"
 
@@ -45,6 +46,22 @@ void OrbitalCamera::GetViewDirection(Vector3& direction) {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     direction = {-m[2], -m[6], -m[10]};
+}
+
+WorldPoint PickPoint(Viewport& view, int x, int y, const PickAid* aid) {
+    glPushMatrix();
+    view.Apply();
+    if (aid) {
+        glPushMatrix();
+        glTranslatef(aid->centre.x, aid->centre.y, aid->centre.z);
+        // Coarse: only the depth it leaves matters.
+        DrawSphere(aid->radius, 5, 5);
+        glPopMatrix();
+    }
+    WorldPoint point;
+    UnprojectPixel(x, y, point.x, point.y, point.z);
+    glPopMatrix();
+    return point;
 }
 
 void UnprojectPixel(int x, int y, double& wx, double& wy, double& wz) {

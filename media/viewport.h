@@ -47,3 +47,20 @@ extern Viewport* currentView;
 // The world point under a pixel (y from the bottom row), through whatever the
 // depth buffer holds there. The camera transform must be loaded.
 void UnprojectPixel(int x, int y, double& wx, double& wy, double& wz);
+
+// A sphere a pick can land on: drawn into the depth buffer before the pixel
+// is read, so that a click near what it surrounds picks a point on it
+// rather than on whatever lies behind.
+struct PickAid {
+    Vector3 centre = {0, 0, 0};
+    float radius = 0.0f;
+};
+
+struct WorldPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+// The world point under a pixel (y from the bottom row) as `view` sees it,
+// through the aid's sphere when there is one. The view's transform is
+// loaded inside a push of its own, so the matrix the frame left stays.
+WorldPoint PickPoint(Viewport& view, int x, int y, const PickAid* aid = nullptr);

@@ -3,9 +3,7 @@
 #include "physics/physics_system.h"
 
 #include "math/frame_time.h"
-#include "media/shared_quadric.h"
 #include "platform/error_box.h"
-#include "platform/gl.h"
 
 #include <cmath>
 #include <cstring>
@@ -345,16 +343,11 @@ void PhysicsSystem::ApplySlides() {
     }
 }
 
-void PhysicsSystem::DebugDraw() {
+void PhysicsSystem::DebugDraw(void (*drawSphere)(const Vector3& centre, float radius)) const {
     for (int i = 0; i < count; i++) {
         const PhysicsObject& body = objects[i];
         const PhysicsObject* spheres = body.childCount > 0 ? body.children : &body;
         const int n = body.childCount > 0 ? body.childCount : 1;
-        for (int j = 0; j < n; j++) {
-            glPushMatrix();
-            glTranslatef(spheres[j].position.x, spheres[j].position.y, spheres[j].position.z);
-            DrawSphere(spheres[j].radius, 10, 10);
-            glPopMatrix();
-        }
+        for (int j = 0; j < n; j++) drawSphere(spheres[j].position, spheres[j].radius);
     }
 }

@@ -52,8 +52,9 @@ public:
     PhysicsObject* Find(int32_t handle);
     // Once per duel frame. Allocates nothing.
     void Step();
-    // Every body's spheres as they collide (a compound body shows its children).
-    void DebugDraw();
+    // Every body's spheres as they collide, each handed to `drawSphere` (a
+    // compound body shows its children); the drawing is the caller's.
+    void DebugDraw(void (*drawSphere)(const Vector3& centre, float radius)) const;
 
     PhysicsObject objects[MAX_PHYSICS_OBJECTS];
     int32_t count = 0;

@@ -4,12 +4,16 @@
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/screen.h"
-#include "media/shared_quadric.h"
+#include "media/viewport.h"
 #include "models/wizard.h"
 #include "platform/events.h"
-#include "platform/gl.h"
 
 #include <cmath>
+
+namespace {
+// The sphere around the opponent a click lands on.
+constexpr float kAimAidRadius = 5.0f;
+} // namespace
 
 UserPlayer::UserPlayer(OrbitalCamera& camera_) : camera(camera_) {}
 
@@ -23,25 +27,18 @@ void UserPlayer::update() {
     }
 }
 
-// A sphere around the opponent goes into the depth buffer first, so that a
-// click near the opponent picks a point on it rather than the ground behind.
-// Both the sphere and the pick use the camera's transform, inside a push of
-// their own, so the matrix the frame left is left as it was.
+// Through a sphere around the opponent, so that a click near the opponent
+// picks a point on it rather than the ground behind.
 void UserPlayer::Aim() {
     Viewport* view = currentView ? currentView : screen.view;
-    glPushMatrix();
-    view->Apply();
     const PhysicsObject* target = wizard->opponent ? wizard->opponent->Body() : nullptr;
+    PickAid aid;
     if (target) {
-        glPushMatrix();
-        glTranslatef(target->position.x, target->position.y, target->position.z);
-        DrawSphere(5.0f, 5, 5);
-        glPopMatrix();
+        aid.centre = target->position;
+        aid.radius = kAimAidRadius;
     }
-    double wx = 0, wy = 0, wz = 0;
-    UnprojectPixel(Mouse.x, Mouse.y, wx, wy, wz);
-    glPopMatrix();
-    const Vector3 point = {float(wx), float(wy), float(wz)};
+    const WorldPoint picked = PickPoint(*view, Mouse.x, Mouse.y, target ? &aid : nullptr);
+    const Vector3 point = {float(picked.x), float(picked.y), float(picked.z)};
     if (!wizard->Cast(point, false)) return;
     record.casting = 1;
     record.castTarget = point;

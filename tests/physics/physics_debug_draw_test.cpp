@@ -1,44 +1,41 @@
-// The debug view draws the spheres that collide: children, not their parent.
+// The debug view is handed the spheres that collide: children, not their
+// parent.
 #include "physics/physics_system.h"
 
-#include "platform/gl.h"
-#include "support/gl_context.h"
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
-using PhysicsDrawTest = GLTest;
+struct DrawnSphere {
+    float x, y, z, radius;
+    bool operator==(const DrawnSphere& o) const {
+        return x == o.x && y == o.y && z == o.z && radius == o.radius;
+    }
+};
 
-TEST_F(PhysicsDrawTest, DrawsChildrenOfCompoundsAndSingleBodies) {
+std::vector<DrawnSphere> drawn;
+
+void RecordSphere(const Vector3& centre, float radius) {
+    drawn.push_back({centre.x, centre.y, centre.z, radius});
+}
+
+TEST(PhysicsDebugDraw, HandsOverChildrenOfCompoundsAndSingleBodies) {
     auto world = std::make_unique<PhysicsSystem>();
     PhysicsObject* compound = world->AddObject(0, 0, 0, 0.9f).Object();
     compound->MakeChildren(2);
     compound->children[0].SetPositionAndRadius(-0.5f, 0, 0, 0.2f);
     compound->children[1].SetPositionAndRadius(0.5f, 0, 0, 0.2f);
-    world->AddObject(0, 0.6f, 0, 0.2f);
+    world->AddObject(0, 0.6f, 0, 0.3f);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world->DebugDraw();
-
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    auto at = [&](float x, float y) {
-        return Pixel(int((x + 1) * 0.5f * float(viewport[2])),
-                     int((y + 1) * 0.5f * float(viewport[3])))[0];
-    };
-    EXPECT_EQ(at(-0.5f, 0), 255);
-    EXPECT_EQ(at(0.5f, 0), 255);
-    EXPECT_EQ(at(0, 0.6f), 255);
-    EXPECT_EQ(at(0, 0), 0); // the parent's own sphere is not drawn
-    EXPECT_EQ(at(0, -0.6f), 0);
+    drawn.clear();
+    world->DebugDraw(RecordSphere);
+    // The parent's own sphere is not among them.
+    const std::vector<DrawnSphere> expected = {
+        {-0.5f, 0, 0, 0.2f}, {0.5f, 0, 0, 0.2f}, {0, 0.6f, 0, 0.3f}};
+    EXPECT_EQ(drawn, expected);
 }
 
 } // namespace
