@@ -25,8 +25,11 @@ void HelpLeft() {
 
 mainGM_c duelMode;
 
-mainGM_c::mainGM_c()
-    : help(&helpMode, HelpLeft), camera(&screen.camera), intro(camera, &music, IntroEnded) {}
+DuelRun::DuelRun() : camera(&screen.camera) {}
+DuelRun::~DuelRun() = default;
+DuelRun& DuelRun::operator=(DuelRun&&) = default;
+
+mainGM_c::mainGM_c() : help(&helpMode, HelpLeft), intro(camera, &music, IntroEnded) {}
 
 mainGM_c::~mainGM_c() = default;
 
@@ -96,24 +99,10 @@ void mainGM_c::Shutdown() {
 }
 
 void mainGM_c::ResetRun() {
+    // The duel first: it stands on the run's island and in its sea.
     duel.reset();
-    sea.reset();
-    // The sound table, the songs and the textures these held are gone.
-    sounds = DuelSounds();
-    hud = GameInfoDisplay();
-    music = Tune();
+    // The sound table, the songs and the textures the run held are gone.
+    static_cast<DuelRun&>(*this) = DuelRun();
     intro = Intro(camera, &music, IntroEnded);
     help = HelpMenu(&helpMode, HelpLeft);
-    lights = LightManager();
-    config = Config();
-    helpMode = false;
-    invertMouseX = invertMouseY = false;
-    camera = &screen.camera;
-    debugPhysics = false;
-    startPositions[0] = startPositions[1] = {0, 0, 0};
-    state = pendingState = 0;
-    consoleTimer = 0.0;
-    lastConsoleLength = 0;
-    switches = DuelSwitches();
-    matchLog = nullptr;
 }

@@ -47,7 +47,39 @@ struct DuelSwitches {
     int32_t savedCursorY = 240;
 };
 
-class mainGM_c : public gameMode {
+// What the duel screen keeps for the whole run: what Enter loads into it,
+// the options and switches that hold until the run ends, and where the
+// screen stands. A new run in the same process starts from a fresh one, so a
+// field added here is put back with the rest.
+struct DuelRun {
+    DuelRun();
+    ~DuelRun();
+    DuelRun(const DuelRun&) = delete;
+    DuelRun& operator=(const DuelRun&) = delete;
+    DuelRun& operator=(DuelRun&&);
+
+    DuelSounds sounds;
+    LightManager lights;
+    Config config;
+    bool helpMode = false;
+    bool invertMouseX = false, invertMouseY = false;
+    std::unique_ptr<CSea> sea; // made by Enter
+    ViewFrustum frustum;
+    OrbitalCamera* camera;
+    bool debugPhysics = false;
+    GameInfoDisplay hud;
+    Tune music;
+    Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
+    int32_t state = 0;
+    int32_t pendingState = 0;
+    double consoleTimer = 0.0;
+    int32_t lastConsoleLength = 0;
+    DuelSwitches switches;
+    // Where every duel's events go.
+    MatchLogSink matchLog = nullptr;
+};
+
+class mainGM_c : public gameMode, public DuelRun {
 public:
     // The screens the duel's frame chooses between.
     enum class DuelScreen { Play, Intro, Help, Waiting };
@@ -88,31 +120,14 @@ public:
     // Back to the state of construction, for a new run in the same process.
     void ResetRun();
 
+    // The models and the island: each Enter loads them whole, which replaces
+    // all they held.
     B3D wizardModel;
     B3D treesModel;
-    DuelSounds sounds;
-    LightManager lights;
-    Config config;
-    HelpMenu help;
-    bool helpMode = false;
-    bool invertMouseX = false, invertMouseY = false;
     CLand land;
-    std::unique_ptr<CSea> sea; // made by Enter
-    ViewFrustum frustum;
-    OrbitalCamera* camera;
-    bool debugPhysics = false;
-    GameInfoDisplay hud;
-    Tune music;
-    Vector3 startPositions[2] = {{0, 0, 0}, {0, 0, 0}};
+    // The screens; they point into the run.
+    HelpMenu help;
     Intro intro;
-    int32_t state = 0;
-    int32_t pendingState = 0;
-    double consoleTimer = 0.0;
-    int32_t lastConsoleLength = 0;
-
-    DuelSwitches switches;
-    // Where every duel's events go.
-    MatchLogSink matchLog = nullptr;
     // The duel under way: made by Enter, replaced by each StartDuel, gone
     // when the screen is left or the run shuts down.
     std::unique_ptr<Duel> duel;

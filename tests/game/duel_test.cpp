@@ -479,6 +479,37 @@ TEST_F(DuelTest, HelpTakesTheInputAndHandsBackToPlayOrToTheMenu) {
     EXPECT_TRUE(duelMode.helpMode);
 }
 
+// A new run in the same process: the screen as constructed, and its help
+// and intro screens pointing into the new run, not the old one.
+TEST_F(DuelTest, ANewRunStartsFromAFreshScreenWhoseScreensReachIt) {
+    StartSingle();
+    duelMode.switches.wireframe = true;
+    duelMode.debugPhysics = true;
+    duelMode.invertMouseX = true;
+    duelMode.startPositions[0] = {1, 2, 3};
+    SetMatchLog([](const char*) {});
+    duelMode.ResetRun();
+    EXPECT_EQ(duelMode.duel, nullptr);
+    EXPECT_EQ(duelMode.sea, nullptr);
+    EXPECT_FALSE(duelMode.switches.wireframe);
+    EXPECT_FALSE(duelMode.debugPhysics);
+    EXPECT_FALSE(duelMode.invertMouseX);
+    EXPECT_EQ(duelMode.startPositions[0].x, 0.0f);
+    EXPECT_EQ(duelMode.matchLog, nullptr);
+    EXPECT_EQ(duelMode.camera, &screen.camera);
+    EXPECT_EQ(duelMode.state, 0);
+
+    EnterDuel(duelMode);
+    ASSERT_NE(duelMode.duel, nullptr);
+    EXPECT_EQ(duelMode.state, 1);
+    // Leaving help clears the new run's flag and, over the intro, opens the
+    // main menu.
+    duelMode.helpMode = true;
+    Tap(DIK_SPACE);
+    EXPECT_FALSE(duelMode.helpMode);
+    EXPECT_EQ(currentMenu, &mainMenu);
+}
+
 TEST_F(DuelTest, TheCameraStaysTenUnitsAboveTheGroundUnderIt) {
     StartSingle();
     OrbitalCamera& camera = screen.camera;
