@@ -1,6 +1,7 @@
 #include "app/lifetimes.h"
 
 #include "app/main_loop.h"
+#include "app/picture_fit.h"
 #include "frontend/font.h"
 #include "frontend/mi_menu.h"
 #include "game/game_hooks.h"
@@ -69,6 +70,7 @@ void ResetRun() {
     Mouse = CMouse();
     ResetKeyboard();
     screen.Reset();
+    ResetPictureFit();
     currentView = nullptr;
     SetSpeedmod(1.0);
     ResetEvents();

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/lifetimes.h"
+#include "app/picture_fit.h"
 #include "frontend/font.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
@@ -82,6 +83,9 @@ void HandleWindowEvent(const Event& event) {
     case EventKind::Resize:
         screen.Resize(event.x, event.y);
         break;
+    case EventKind::WindowSize:
+        FitPictureToWindow();
+        break;
     case EventKind::Close:
         PostQuit(0);
         break;
@@ -112,6 +116,8 @@ void RunFrame() {
     ComputeFrameTime();
     screen.Render();
     PresentFrame();
+    // A new size first, so the pointer is read on the picture now drawn.
+    CountFrameForPictureSize();
     Mouse.Update();
 }
 
@@ -212,6 +218,8 @@ int StartRunAndStop(const LaunchOptions& options) {
     SetFixedDuelSeed(options.fixedSeed, options.seed);
     SeedDuelRandom(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
     StartRenderer();
+    pictureSizing.Choose(options.resolution);
+    FitPictureToWindow();
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();

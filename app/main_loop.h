@@ -2,6 +2,8 @@
 // waits, the frame time, the window's event meanings and the shutdown.
 #pragma once
 
+#include "media/picture_sizing.h"
+
 #include <string>
 
 struct Event;
@@ -11,6 +13,8 @@ struct LaunchOptions {
     bool hiddenWindow = false; // draw without showing the window (tests)
     int windowWidth = 0;       // the window's size at first; 0 for 640 x 480
     int windowHeight = 0;
+    // How large the picture is drawn; the game's own start-up chooses Auto.
+    ResolutionChoice resolution = ResolutionChoice::Fixed640;
     bool fixedSeed = false; // every duel's dice from `seed`, not from the clock
     unsigned seed = 1;
     // Where the settings are kept between runs (the game passes the player's

@@ -16,7 +16,7 @@ namespace {
 
 void DrawFade(float fade) {
     // The fade is a shaded rectangle over the whole screen.
-    if (fade != 0.0f) DrawShadedRect(fade, 0.0f, 0.0f, float(screen.width), float(screen.height));
+    if (fade != 0.0f) DrawShadedScreen(fade);
 }
 
 // The view's camera, the game, then the overlays: fade, console, cursor.

@@ -48,6 +48,6 @@ void ConsoleDraw() {
     if (ConsoleLength() == 0) return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     BeginText(gameFont);
-    WalkConsole(gameFont, screen.width, DrawPlaced, nullptr);
+    WalkConsole(gameFont, kLayoutWidth, DrawPlaced, nullptr);
     EndText();
 }

@@ -153,7 +153,7 @@ void Intro::Cut(float targetX, float targetZ, float pitch, float yaw, float dist
 void Intro::Render() {
     FadeStep(0, 500, 1000, 0, -1, -0.4f, 0); // from black, clear at 10 s
     FadeStep(1000, 1500, 2250, 0, 0, 0, 0);  // clear to 22.5 s
-    DrawShadedRect(fade, 0, 0, 640, 480);
+    DrawShadedScreen(fade);
     Begin2D();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);                        // the pictures are added onto the scene

@@ -8,6 +8,7 @@
 #include "media/console_text.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
+#include "media/screen.h"
 #include "media/viewport.h"
 #include "net/game_client.h"
 #include "platform/events.h"
@@ -86,7 +87,9 @@ void mainGM_c::OpenMainMenu() {
 }
 
 void mainGM_c::PrintPointUnderMouse() {
-    const WorldPoint point = PickPoint(currentView ? *currentView : *camera, Mouse.x, Mouse.y);
+    int px, py;
+    Mouse.PickPixel(px, py);
+    const WorldPoint point = PickPoint(currentView ? *currentView : *camera, px, py);
     ConsolePrintf("%f %f %f", point.x, point.y, point.z);
 }
 
@@ -123,7 +126,9 @@ void mainGM_c::ShowFrameRate() {
     if (!switches.frameRateShown) return;
     if (switches.frameRateCount >= 50) {
         ConsoleClear();
-        ConsolePrintf("%d fps", int(5000.0f / switches.frameRateSum));
+        // And the size the picture is drawn at, which Auto may change.
+        ConsolePrintf("%d fps at %dx%d", int(5000.0f / switches.frameRateSum), screen.width,
+                      screen.height);
         switches.frameRateCount = 0;
         switches.frameRateSum = 0.0f;
     }
@@ -186,7 +191,7 @@ void mainGM_c::CameraControl() {
     if (right.pressed) {
         switches.savedCursorX = Mouse.x;
         switches.savedCursorY = Mouse.y;
-        WarpCursor(kCentreX, kCentreY - 1);
+        Mouse.Warp(kCentreX, kCentreY - 1);
         Mouse.x = kCentreX;
         Mouse.y = kCentreY;
         Mouse.Hide();
@@ -194,7 +199,7 @@ void mainGM_c::CameraControl() {
     if (right.held) {
         const int dx = invertMouseX ? kCentreX - Mouse.x : Mouse.x - kCentreX;
         const int dy = invertMouseY ? kCentreY - Mouse.y : Mouse.y - kCentreY;
-        WarpCursor(kCentreX, kCentreY - 1);
+        Mouse.Warp(kCentreX, kCentreY - 1);
         Mouse.x = kCentreX;
         Mouse.y = kCentreY;
         switches.targetYaw -= dx * frame * kMouseTurn;
@@ -211,7 +216,7 @@ void mainGM_c::CameraControl() {
         WrapAngleInPlace(&camera->roll);
     }
     if (right.released) {
-        WarpCursor(switches.savedCursorX, 479 - switches.savedCursorY);
+        Mouse.Warp(switches.savedCursorX, 479 - switches.savedCursorY);
         Mouse.x = switches.savedCursorX;
         Mouse.y = switches.savedCursorY;
         Mouse.Show();

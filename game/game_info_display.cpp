@@ -9,6 +9,8 @@
 #include "models/wizard.h"
 #include "platform/gl.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr Colour4 kBarShade = {0.0f, 0.0f, 0.0f, 0.3f};
@@ -38,6 +40,19 @@ bool BindSymbol(Texture* texture) {
     return true;
 }
 
+// Each side's pieces keep to their corner of the picture: the layout's box
+// is 4:3, and a wider or taller picture reaches beyond it. Whole layout
+// units, so a 640 x 480 picture has them exactly where they always were.
+struct Corners {
+    int left, right, bottom, top; // how far each edge lies beyond the box's
+};
+
+Corners PictureCorners() {
+    const Layout2D layout = screen.Layout();
+    return {int(std::lround(layout.left)), int(std::lround(layout.right)) - kLayoutWidth,
+            int(std::lround(layout.bottom)), int(std::lround(layout.top)) - kLayoutHeight};
+}
+
 } // namespace
 
 void GameInfoDisplay::LoadTextures() {
@@ -59,12 +74,13 @@ void GameInfoDisplay::Render(const Wizard (&wizards)[2], int localSide,
     // cell size and glyph set they had.
     const float cellWidth = gameFont.cellWidth, cellHeight = gameFont.cellHeight;
     const bool secondGlyphs = gameFont.glyphOffset != 0;
+    const Corners c = PictureCorners();
     gameFont.SetColour(1.0f, 0.0f, 0.0f);
     gameFont.SetGlyphOffset(false);
     gameFont.SetCellSize(kScoreCell, kScoreCell);
-    PrintAt(30, 50, "%d", scores[0]);
+    PrintAt(30 + c.left, 50 + c.bottom, "%d", scores[0]);
     gameFont.SetColour(0.0f, 0.0f, 1.0f);
-    PrintAt(350, 50, "%d", scores[1]);
+    PrintAt(350 + c.right, 50 + c.bottom, "%d", scores[1]);
     gameFont.SetCellSize(int(cellWidth), int(cellHeight));
     gameFont.SetGlyphOffset(secondGlyphs);
     gameFont.SetColour(1.0f, 1.0f, 1.0f);
@@ -74,12 +90,14 @@ void GameInfoDisplay::Render(const Wizard (&wizards)[2], int localSide,
     SwitchTextureTarget(0);
     Begin2D();
     glEnable(GL_BLEND);
-    DrawBar(50, 22, 240, 15, wizards[0].health, kBarShade, kRedBar);
-    DrawBar(370, 22, 240, 15, wizards[1].health, kBarShade, kBlueBar);
+    DrawBar(50 + c.left, 22 + c.bottom, 240, 15, wizards[0].health, kBarShade, kRedBar);
+    DrawBar(370 + c.right, 22 + c.bottom, 240, 15, wizards[1].health, kBarShade, kBlueBar);
     SwitchTextureTarget(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-    if (BindSymbol(redHealth)) DrawTexturedQuad(40, 40, 20, 20);
-    if (BindSymbol(blueHealth)) DrawTexturedQuad(40, 360, 20, 340);
+    if (BindSymbol(redHealth))
+        DrawTexturedQuad(40 + c.bottom, 40 + c.left, 20 + c.bottom, 20 + c.left);
+    if (BindSymbol(blueHealth))
+        DrawTexturedQuad(40 + c.bottom, 360 + c.right, 20 + c.bottom, 340 + c.right);
     const Wizard& local = wizards[localSide == 1 ? 1 : 0];
     DrawSpellIcons(local.selectedSpell, local);
     End2D();
@@ -89,10 +107,12 @@ void GameInfoDisplay::Render(const Wizard (&wizards)[2], int localSide,
 
 void GameInfoDisplay::DrawSpellIcons(int selected, const Wizard& wizard) {
     glColor4f(1.0f, 1.0f, 1.0f, kFadedIcon);
-    // Top to bottom in spell order, 35 pixels apart.
+    // Top to bottom in spell order, 35 units apart, in the top right corner.
+    const Corners c = PictureCorners();
     Texture* const icons[kSpellCount] = {earthIcon, airIcon, fireIcon, waterIcon};
     for (int i = 0; i < kSpellCount; ++i)
-        DrawSpellIcon(kSpellColumn, 432 - 35 * i, icons[i], wizard.power[i], selected == i);
+        DrawSpellIcon(kSpellColumn + c.right, 432 - 35 * i + c.top, icons[i], wizard.power[i],
+                      selected == i);
 }
 
 void GameInfoDisplay::DrawSpellIcon(int x, int y, Texture* texture, float charge, bool selected) {

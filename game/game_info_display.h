@@ -1,7 +1,8 @@
 // The heads-up display over a duel in play: each side's score, a health bar
 // with its icon for each wizard (red for side 0, blue for side 1), and at the
 // right edge the local wizard's four spells with their charge, the selected
-// one opaque and a full charge blinking. Drawn in window pixels.
+// one opaque and a full charge blinking. Drawn in the 2D layout's units,
+// each side's pieces in their corner of the picture.
 #pragma once
 
 #include "math/vector.h"

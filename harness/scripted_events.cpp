@@ -62,9 +62,10 @@ bool ScriptedEvents::Hurry(EventSink& sink, int frame) {
 void ScriptedEvents::Drawn(int frame) {
     for (const Capture& capture : captures) {
         if (capture.frame != frame) continue;
-        std::vector<unsigned char> rgba(size_t(kPictureWidth) * kPictureHeight * 4);
-        if (!ReadPicture(rgba.data()) ||
-            !WritePng(capture.path.c_str(), kPictureWidth, kPictureHeight, rgba.data()))
+        int w, h;
+        GetPictureSize(w, h);
+        std::vector<unsigned char> rgba(size_t(w) * h * 4);
+        if (!ReadPicture(rgba.data()) || !WritePng(capture.path.c_str(), w, h, rgba.data()))
             std::fprintf(stderr, "vesk-harness: could not save %s\n", capture.path.c_str());
     }
     if (observer.drawn) observer.drawn(frame);

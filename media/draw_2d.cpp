@@ -4,11 +4,14 @@
 #include "media/texture_targets.h"
 #include "platform/gl.h"
 
+#include <cmath>
+
 void Begin2D() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, screen.width, 0, screen.height, 0, 1);
+    const Layout2D layout = screen.Layout();
+    glOrtho(layout.left, layout.right, layout.bottom, layout.top, 0, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -54,4 +57,12 @@ void DrawShadedRect(float shade, float x1, float y1, float x2, float y2) {
         glEnd();
     }
     End2D();
+}
+
+void DrawShadedScreen(float shade) {
+    // Whole units out to the picture's edges: the rectangle's corners are
+    // taken as integers.
+    const Layout2D layout = screen.Layout();
+    DrawShadedRect(shade, float(std::floor(layout.left)), float(std::floor(layout.bottom)),
+                   float(std::ceil(layout.right)), float(std::ceil(layout.top)));
 }

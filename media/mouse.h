@@ -1,6 +1,7 @@
 // The mouse: buttons and wheel as the window's events left them for this
-// frame, the cursor in overlay pixels (origin at the bottom left), and the
-// textured cursor drawn over the picture.
+// frame, the cursor in the 2D layout's units (origin at the bottom left of
+// its 640 x 480 box) and on the picture's own pixels, and the textured cursor
+// drawn over the picture.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,15 @@ public:
     // Once per frame after the buffer swap: clears the one-frame flags and the
     // wheel, then reads the cursor.
     void Update();
+    // Puts the pointer on layout unit (x, 479 - yFromTop), as `x` and `y`
+    // count them. While the camera turns it is put back every frame: the
+    // next Update counts the units moved from there, keeping the fraction
+    // of a unit a small move makes on a large picture for the next frame.
+    void Warp(int x, int yFromTop);
+    // The picture pixel under the pointer, y from the bottom row, for
+    // picking: the pixel read with `x` and `y`, or the middle of the layout
+    // unit they name once the game has set them itself.
+    void PickPixel(int& px, int& py) const;
     // Visibility of whichever cursor is in use; the system pointer is only
     // touched while the textured cursor is off.
     void Show();
@@ -38,6 +48,13 @@ public:
     int32_t customCursor = 0;
     uint8_t visible = 0;
     Texture* cursorTexture = nullptr;
+
+private:
+    int32_t readX = 0, readY = 0;    // `x` and `y` as Update left them
+    int32_t pixelX = 0, pixelY = 0;  // the picture pixel read with them
+    bool warped = false;             // put back since the last Update
+    double warpX = 0.0, warpY = 0.0; // where, in layout units
+    double carryX = 0.0, carryY = 0.0;
 };
 
 extern CMouse Mouse;

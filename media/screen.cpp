@@ -2,7 +2,22 @@
 
 #include "platform/gl.h"
 
+#include <algorithm>
+
 Screen screen;
+
+Layout2D LayoutFor(int w, int h) {
+    Layout2D layout;
+    if (w <= 0 || h <= 0) return layout;
+    layout.scale = std::min(double(w) / kLayoutWidth, double(h) / kLayoutHeight);
+    const double spareX = w / layout.scale - kLayoutWidth;
+    const double spareY = h / layout.scale - kLayoutHeight;
+    layout.left = -spareX / 2;
+    layout.right = kLayoutWidth + spareX / 2;
+    layout.bottom = -spareY / 2;
+    layout.top = kLayoutHeight + spareY / 2;
+    return layout;
+}
 
 void Screen::Resize(int w, int h) {
     if (h == 0) h = 1;

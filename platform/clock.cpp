@@ -24,6 +24,11 @@ double ClockSeconds() {
     return frequency > 0 ? double(ClockCounter()) / double(frequency) : 0.0;
 }
 
+double WallSeconds() {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    return frequency > 0 ? double(SDL_GetPerformanceCounter()) / double(frequency) : 0.0;
+}
+
 void UseFixedStepClock(int64_t ticksPerStep) {
     fixedClock = true;
     fixedStep = ticksPerStep;

@@ -9,6 +9,9 @@ int64_t ClockCounter();
 int64_t ClockFrequency();
 // The counter in seconds; 0 without a counter.
 double ClockSeconds();
+// The machine's own counter in seconds, whatever clock the game runs on:
+// for measuring how fast frames really come, never for the game's time.
+double WallSeconds();
 
 // From now on the counter moves only when AdvanceFixedClock is called, by
 // `ticksPerStep` each time, at a frequency of one million ticks a second.

@@ -244,9 +244,8 @@ void PumpSdlEvents() {
                 QueueEvent(event);
             } else if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 WindowSizeChanged();
-                event.kind = EventKind::Resize;
-                event.x = kPictureWidth;
-                event.y = kPictureHeight;
+                event.kind = EventKind::WindowSize;
+                GetWindowDrawableSize(event.x, event.y);
                 QueueEvent(event);
             }
             break;

@@ -13,11 +13,12 @@ enum class EventKind : uint8_t {
     ButtonUp,    // code: MouseButton
     Wheel,       // code: the wheel's delta (0 counts as a step back)
     Activate,    // code: 1 gained focus, 0 lost it
-    Resize,      // x, y: the picture's size, always 640 x 480
+    Resize,      // x, y: the size to draw the next frames at (the harness's, in a corner)
     Close,       // the player closed the window
     Quit,        // PostQuit was called; code: the exit code
     SocketReady, // code: the socket handle that has data
     MouseMove,   // scripted only: x, y in picture pixels from the top
+    WindowSize,  // x, y: the window's new drawable size
 };
 
 enum MouseButton { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };

@@ -1,8 +1,10 @@
-// One SDL window with a compatibility OpenGL context. In a window of exactly
-// 640 x 480 drawable pixels the game draws straight into it. In any other
-// size, and full screen, it draws into an offscreen 640 x 480 picture (where
-// framebuffer objects exist), which each present scales into the window with
-// black bars; without them the window stays 640 x 480.
+// One SDL window with a compatibility OpenGL context. The game draws its
+// picture at the size it chose (SetPictureSize): straight into the window
+// when that is the window's own drawable size, otherwise into an offscreen
+// picture (where framebuffer objects exist), which each present scales into
+// the largest box of its shape in the window, with black bars around it.
+// Without framebuffer objects the picture is always the window's size.
+#include "platform/clock.h"
 #include "platform/event_source.h"
 #include "platform/event_source_local.h"
 #include "platform/window_local.h"
@@ -19,15 +21,22 @@ SDL_GLContext context = nullptr;
 bool fullscreen = false;
 void (*fullscreenSwitchHook)(bool) = nullptr;
 int cursorCount = 0;
-int scriptedX = kPictureWidth / 2;
-int scriptedY = kPictureHeight / 2;
+// In the middle of the picture's pixel (320, 240).
+double scriptedX = kPictureWidth / 2 + 0.5;
+double scriptedY = kPictureHeight / 2 + 0.5;
 // A scripted move stands for the player moving the mouse during the frame it
 // is delivered before, so it wins over a warp the game makes in that frame.
 bool scriptedMoveUnread = false;
+bool scaleSmooth = true;
 
 struct Picture {
-    bool active = false;  // made, and usable whenever the window needs scaling
-    bool drawing = false; // the frame is drawn into it rather than the window
+    bool active = false;       // made, and usable whenever the window needs scaling
+    bool drawing = false;      // the frame is drawn into it rather than the window
+    int width = kPictureWidth; // what the game draws
+    int height = kPictureHeight;
+    int storedWidth = 0; // the offscreen buffers' size
+    int storedHeight = 0;
+    GLenum depthFormat = 0;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;
@@ -58,6 +67,25 @@ void ReleasePicture() {
     picture.drawing = false;
 }
 
+// The offscreen buffers at the picture's size, once per change of size.
+bool StorePicture() {
+    if (picture.storedWidth == picture.width && picture.storedHeight == picture.height) return true;
+    picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    picture.bindRenderbuffer(GL_RENDERBUFFER, picture.colour);
+    // No alpha, as the game's pixel format has none: a blend never leaves a
+    // see-through pixel in the picture or in a shot of it.
+    picture.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, picture.width, picture.height);
+    picture.bindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+    picture.renderbufferStorage(GL_RENDERBUFFER, picture.depthFormat, picture.width,
+                                picture.height);
+    picture.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    const bool complete = picture.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    picture.storedWidth = complete ? picture.width : 0;
+    picture.storedHeight = complete ? picture.height : 0;
+    if (!picture.drawing) picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 bool MakePicture() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     bool core30 = version && version[0] >= '3' && version[0] <= '9';
@@ -78,8 +106,6 @@ bool MakePicture() {
     picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     picture.genRenderbuffers(1, &picture.colour);
     picture.bindRenderbuffer(GL_RENDERBUFFER, picture.colour);
-    // No alpha, as the game's pixel format has none: a blend never leaves a
-    // see-through pixel in the picture or in a shot of it.
     picture.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kPictureWidth, kPictureHeight);
     picture.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     picture.colour);
@@ -94,6 +120,9 @@ bool MakePicture() {
                                         picture.depth);
         if (picture.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             picture.bindRenderbuffer(GL_RENDERBUFFER, 0);
+            picture.depthFormat = format;
+            picture.storedWidth = kPictureWidth;
+            picture.storedHeight = kPictureHeight;
             return true;
         }
     }
@@ -101,27 +130,44 @@ bool MakePicture() {
     return false;
 }
 
-// Where the picture lands in the window's drawable: the largest 4:3 box, centred.
+void DrawableSize(int& w, int& h) {
+    w = picture.width;
+    h = picture.height;
+    if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+}
+
+// Where the picture lands in the window's drawable: the largest box of its
+// shape, centred. A box within a pixel or two of the whole drawable fills it,
+// so that a picture of the window's shape rounded to whole pixels leaves no
+// hairline bar.
 void PictureBox(int& x, int& y, int& w, int& h) {
-    int dw = kPictureWidth, dh = kPictureHeight;
-    if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
+    int dw, dh;
+    DrawableSize(dw, dh);
+    const int pw = picture.width, ph = picture.height;
     w = dw;
-    h = dw * kPictureHeight / kPictureWidth;
+    h = int(int64_t(dw) * ph / pw);
     if (h > dh) {
         h = dh;
-        w = dh * kPictureWidth / kPictureHeight;
+        w = int(int64_t(dh) * pw / ph);
+    }
+    if (dw - w <= 2 && dh - h <= 2) {
+        w = dw;
+        h = dh;
     }
     x = (dw - w) / 2;
     y = (dh - h) / 2;
 }
 
-// The picture and its blit cost a frame 3 ms on a software renderer; only a
-// window the picture does not fit pixel for pixel needs them.
+// Drawn straight into the window when the picture is its size; the offscreen
+// picture and its scaling cost a frame on a software renderer.
 void ChooseDrawTarget() {
     if (!picture.active) return;
-    int dw = kPictureWidth, dh = kPictureHeight;
-    if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
-    const bool scaled = fullscreen || dw != kPictureWidth || dh != kPictureHeight;
+    int dw, dh;
+    DrawableSize(dw, dh);
+    bool scaled = dw != picture.width || dh != picture.height;
+    if (scaled && !StorePicture()) scaled = false;
     if (scaled == picture.drawing) return;
     picture.drawing = scaled;
     picture.bindFramebuffer(GL_FRAMEBUFFER, scaled ? picture.framebuffer : 0);
@@ -188,11 +234,14 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
     }
     SDL_GL_SetSwapInterval(1);
     if (settings.icon) SetIcon(settings.icon);
+    picture.width = kPictureWidth;
+    picture.height = kPictureHeight;
     if (MakePicture()) {
         picture.drawing = true;
         ChooseDrawTarget();
     } else {
-        SDL_SetWindowResizable(window, SDL_FALSE);
+        // Without an offscreen picture the game draws the window's own size.
+        DrawableSize(picture.width, picture.height);
     }
     return WindowResult::Ok;
 }
@@ -200,6 +249,9 @@ WindowResult OpenGameWindow(const WindowSettings& settings) {
 void CloseGameWindow() {
     // The context goes first, then the display mode is given back.
     ReleasePicture();
+    picture.storedWidth = picture.storedHeight = 0;
+    picture.width = kPictureWidth;
+    picture.height = kPictureHeight;
     if (context) {
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(context);
@@ -218,8 +270,6 @@ bool GameWindowOpen() {
 
 bool SetFullscreen(bool on) {
     if (!window) return false;
-    // Without an offscreen picture the game can only fill a 640 x 480 window.
-    if (on && !picture.active) return false;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullscreen = on;
     ChooseDrawTarget();
@@ -241,7 +291,51 @@ void ToggleFullscreen() {
 }
 
 void WindowSizeChanged() {
+    if (!picture.active) DrawableSize(picture.width, picture.height);
     ChooseDrawTarget();
+}
+
+bool SetPictureSize(int w, int h) {
+    if (w < 1 || h < 1 || w > kLargestPicture || h > kLargestPicture) return false;
+    int dw, dh;
+    DrawableSize(dw, dh);
+    if (!picture.active && (w != dw || h != dh)) return false;
+    const int oldWidth = picture.width, oldHeight = picture.height;
+    picture.width = w;
+    picture.height = h;
+    if (window) ChooseDrawTarget();
+    // A size the offscreen picture could not take leaves the one before.
+    if (picture.active && picture.drawing &&
+        (picture.storedWidth != w || picture.storedHeight != h)) {
+        picture.width = oldWidth;
+        picture.height = oldHeight;
+        ChooseDrawTarget();
+        return false;
+    }
+    if (picture.active && !picture.drawing && (w != dw || h != dh)) {
+        picture.width = oldWidth;
+        picture.height = oldHeight;
+        ChooseDrawTarget();
+        return false;
+    }
+    return true;
+}
+
+void GetPictureSize(int& w, int& h) {
+    w = picture.width;
+    h = picture.height;
+}
+
+void GetWindowDrawableSize(int& w, int& h) {
+    DrawableSize(w, h);
+}
+
+bool PictureScaled() {
+    return picture.drawing;
+}
+
+void SetScaleFilter(bool smooth) {
+    scaleSmooth = smooth;
 }
 
 void PresentFrame() {
@@ -258,15 +352,17 @@ void PresentFrame() {
             picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
             // Only the bars around a scaled picture need clearing; where the
             // blit covers the whole window, a clear is work thrown away.
-            int dw = kPictureWidth, dh = kPictureHeight;
-            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            int dw, dh;
+            DrawableSize(dw, dh);
             if (w != dw || h != dh) {
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
             picture.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
-            picture.blitFramebuffer(0, 0, kPictureWidth, kPictureHeight, x, y, x + w, y + h,
-                                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            const bool whole = w % picture.width == 0 && h % picture.height == 0;
+            picture.blitFramebuffer(0, 0, picture.width, picture.height, x, y, x + w, y + h,
+                                    GL_COLOR_BUFFER_BIT,
+                                    scaleSmooth && !whole ? GL_LINEAR : GL_NEAREST);
             SDL_GL_SwapWindow(window);
             picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
             glClearColor(clear[0], clear[1], clear[2], clear[3]);
@@ -290,7 +386,7 @@ bool ReadPicture(unsigned char* rgba) {
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (!picture.drawing) glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kPictureWidth, kPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return glGetError() == GL_NO_ERROR;
 }
@@ -308,18 +404,19 @@ int ShowSystemCursor(bool show) {
 
 void ResetCursor() {
     cursorCount = 0;
-    scriptedX = kPictureWidth / 2;
-    scriptedY = kPictureHeight / 2;
+    scriptedX = kPictureWidth / 2 + 0.5;
+    scriptedY = kPictureHeight / 2 + 0.5;
     scriptedMoveUnread = false;
 }
 
 void SetScriptedCursor(int x, int y) {
-    scriptedX = x;
-    scriptedY = y;
+    // A scripted move names a pixel: the pointer stands in its middle.
+    scriptedX = x + 0.5;
+    scriptedY = y + 0.5;
     scriptedMoveUnread = true;
 }
 
-void GetCursorPosition(int& x, int& y) {
+void GetCursorPosition(double& x, double& y) {
     if (InstalledEventSource() || !window) {
         x = scriptedX;
         y = scriptedY;
@@ -329,21 +426,23 @@ void GetCursorPosition(int& x, int& y) {
     int wx, wy, ww, wh, dw, dh;
     SDL_GetMouseState(&wx, &wy);
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    DrawableSize(dw, dh);
     int bx, by, bw, bh;
     PictureBox(bx, by, bw, bh);
-    // Window points to drawable pixels, then into the picture box.
-    double px = ww > 0 ? double(wx) * dw / ww : wx;
-    double py = wh > 0 ? double(wy) * dh / wh : wy;
-    x = int((px - bx) * kPictureWidth / (bw > 0 ? bw : 1));
-    y = int((py - by) * kPictureHeight / (bh > 0 ? bh : 1));
+    // Window points to drawable pixels, then into the picture box; the
+    // middle of a window point, so that a scaled picture's pixel is hit in
+    // its middle as well.
+    const double px = ww > 0 ? (wx + 0.5) * dw / ww : wx;
+    const double py = wh > 0 ? (wy + 0.5) * dh / wh : wy;
+    x = (px - bx) * picture.width / (bw > 0 ? bw : 1);
+    y = (py - by) * picture.height / (bh > 0 ? bh : 1);
     if (x < 0) x = 0;
-    if (x >= kPictureWidth) x = kPictureWidth - 1;
+    if (x > picture.width - 0.5) x = picture.width - 0.5;
     if (y < 0) y = 0;
-    if (y >= kPictureHeight) y = kPictureHeight - 1;
+    if (y > picture.height - 0.5) y = picture.height - 0.5;
 }
 
-void WarpCursor(int x, int y) {
+void WarpCursor(double& x, double& y) {
     if (InstalledEventSource() || !window) {
         if (!scriptedMoveUnread) {
             scriptedX = x;
@@ -353,10 +452,12 @@ void WarpCursor(int x, int y) {
     }
     int ww, wh, dw, dh, bx, by, bw, bh;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    DrawableSize(dw, dh);
     PictureBox(bx, by, bw, bh);
-    double px = bx + double(x) * bw / kPictureWidth;
-    double py = by + double(y) * bh / kPictureHeight;
-    SDL_WarpMouseInWindow(window, int(px * ww / (dw > 0 ? dw : 1)),
-                          int(py * wh / (dh > 0 ? dh : 1)));
+    const double px = bx + x * bw / picture.width;
+    const double py = by + y * bh / picture.height;
+    const int wx = int(px * ww / dw), wy = int(py * wh / dh);
+    SDL_WarpMouseInWindow(window, wx, wy);
+    x = ((wx + 0.5) * dw / ww - bx) * picture.width / (bw > 0 ? bw : 1);
+    y = ((wy + 0.5) * dh / wh - by) * picture.height / (bh > 0 ? bh : 1);
 }

@@ -37,7 +37,9 @@ void UserPlayer::Aim() {
         aid.centre = target->position;
         aid.radius = kAimAidRadius;
     }
-    const WorldPoint picked = PickPoint(*view, Mouse.x, Mouse.y, target ? &aid : nullptr);
+    int px, py;
+    Mouse.PickPixel(px, py);
+    const WorldPoint picked = PickPoint(*view, px, py, target ? &aid : nullptr);
     const Vector3 point = {float(picked.x), float(picked.y), float(picked.z)};
     if (!wizard->Cast(point, false)) return;
     record.casting = 1;

@@ -20,6 +20,7 @@ void Usage(FILE* out) {
 
 int main(int argc, char** argv) {
     LaunchOptions options;
+    options.resolution = ResolutionChoice::Auto;
     for (int i = 1; i < argc; ++i) {
         // The last of --windowed and --fullscreen wins, so an alias or a
         // desktop entry can be overridden on the command line.

@@ -194,6 +194,10 @@ bool SetWindow(const char* value) {
            options.windowWidth > 0 && options.windowHeight > 0;
 }
 
+bool SetResolution(const char* value) {
+    return ParseResolution(value, options.resolution);
+}
+
 bool SetSeed(const char* value) {
     options.seed = unsigned(std::strtoul(value, nullptr, 10));
     return true;
@@ -262,7 +266,7 @@ const Option kOptions[] = {
      "keydown CODE, keyup CODE (scan codes), move X Y (pixels\n"
      "from the top left), down BUTTON, up BUTTON (left, right,\n"
      "middle), wheel DELTA, focus 0|1, resize W H (the picture\n"
-     "drawn in the lower left W x H pixels), close"},
+     "drawn in its lower left W x H pixels), close"},
     {"--fade", "F", SetFade, "the screen's brightness fade"},
     {"--data", "DIR", SetData, "read the game's files from DIR instead of its data folder"},
     {"--mode", "NAME", SetMode, "run a test mode in place of the game's own"},
@@ -290,9 +294,12 @@ const Option kOptions[] = {
      "a match goes by in fewer frames"},
     {"--seed", "N", SetSeed, "every duel's random seed (default 1)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
-    {"--window", "WxH", SetWindow,
-     "open the window at W x H pixels; the picture is then\n"
-     "drawn offscreen and shown scaled"},
+    {"--window", "WxH", SetWindow, "open the window at W x H pixels (default 640x480)"},
+    {"--resolution", "R", SetResolution,
+     "the size the picture is drawn at: 640x480 (the default;\n"
+     "in another window it is shown scaled), native (the\n"
+     "window's own size) or auto (steps between the two that\n"
+     "hold 60 frames a second, timed by the machine's clock)"},
 };
 
 void Usage() {

@@ -412,7 +412,7 @@ TEST_F(DuelTest, TheFrameRateDisplayCountsFiftyFrames) {
     StartSingle();
     Tap(DIK_F);
     for (int i = 0; i < 50; ++i) Frame();
-    EXPECT_EQ(Console(), "100 fps");
+    EXPECT_EQ(Console(), "100 fps at 640x480");
 }
 
 TEST_F(DuelTest, KeyIFlipsThePhysicsAndTheInfoModeInOneFrame) {

@@ -27,7 +27,7 @@ void LoadGameFontForLayout() {
 
 std::vector<std::vector<PlacedGlyph>> ConsoleLines() {
     std::map<float, std::vector<PlacedGlyph>> byLine;
-    WalkConsole(gameFont, screen.width, Place, &byLine);
+    WalkConsole(gameFont, kLayoutWidth, Place, &byLine);
     std::vector<std::vector<PlacedGlyph>> lines;
     for (auto& entry : byLine) lines.push_back(entry.second);
     return lines;
