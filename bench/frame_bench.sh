@@ -10,7 +10,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 run=(taskset -c "${VESK_BENCH_CORES:-0,1}" "$bench" "$@")
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+  xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}"
 else
   "${run[@]}"
 fi

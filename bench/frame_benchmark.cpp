@@ -8,11 +8,13 @@
 // scene and the game's own mode, against a bare window with a GL context.
 #include "app/lifetimes.h"
 #include "app/main_loop.h"
+#include "app/picture_fit.h"
 #include "bench/floor_scenes.h"
 #include "bench/heap_census.h"
 #include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "harness/scripted_events.h"
+#include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "platform/bare_window.h"
 #include "platform/clock.h"
@@ -48,6 +50,15 @@ struct Settings {
     int starts = 5;
     bool hidden = true;
     const char* pictures = nullptr; // folder for each scene's and floor's last picture
+    int windowWidth = kPictureWidth;
+    int windowHeight = kPictureHeight;
+    ResolutionChoice resolution = ResolutionChoice::Fixed640;
+    bool smoothScaling = false; // the 640 x 480 picture's, as the game scales it
+
+    bool Default() const {
+        return windowWidth == kPictureWidth && windowHeight == kPictureHeight &&
+               resolution == ResolutionChoice::Fixed640;
+    }
 };
 
 // What one run of a scene or a floor leaves: the present times and counts
@@ -59,6 +70,7 @@ struct Run {
     double cpu = 0.0; // milliseconds
     int counted = 0;  // frames the counts are over
     std::vector<unsigned char> picture;
+    int pictureWidth = 0, pictureHeight = 0;
 };
 
 // The process's CPU time, every thread's, in milliseconds: steadier than the
@@ -84,13 +96,18 @@ struct Recorder {
     long faultsStart = 0, faultsEnd = 0;
     double cpuStart = 0.0, cpuEnd = 0.0;
     std::vector<unsigned char> picture;
+    int pictureWidth = 0, pictureHeight = 0;
     int startupPipe = -1;
 
-    void Begin(int frameCount, int warm) {
+    // Room for a picture as large as the window or 640 x 480.
+    void Begin(int frameCount, int warm, const Settings& settings) {
         frames = frameCount;
         warmUp = warm;
         shown.assign(size_t(frameCount), Clock::time_point());
-        picture.assign(size_t(kPictureWidth) * kPictureHeight * 4, 0);
+        const size_t w = size_t(std::max(settings.windowWidth, kPictureWidth));
+        const size_t h = size_t(std::max(settings.windowHeight, kPictureHeight));
+        picture.assign(w * h * 4, 0);
+        pictureWidth = pictureHeight = 0;
     }
     void Shown(int frame) {
         if (frame < 0 || frame >= frames) return;
@@ -117,7 +134,10 @@ struct Recorder {
         run.heap.ours = heapEnd.ours - heapStart.ours;
         run.faults = faultsEnd - faultsStart;
         run.cpu = cpuEnd - cpuStart;
-        run.picture = picture;
+        run.picture.assign(picture.begin(),
+                           picture.begin() + size_t(pictureWidth) * pictureHeight * 4);
+        run.pictureWidth = pictureWidth;
+        run.pictureHeight = pictureHeight;
         return run;
     }
 } recorder;
@@ -141,7 +161,9 @@ public:
 } timedMode;
 
 void OnDrawn(int frame) {
-    if (frame == recorder.frames - 1) ReadPicture(recorder.picture.data());
+    if (frame != recorder.frames - 1) return;
+    GetPictureSize(recorder.pictureWidth, recorder.pictureHeight);
+    ReadPicture(recorder.picture.data());
 }
 
 void OnShown(int frame) {
@@ -160,6 +182,10 @@ bool RunGameWith(gameMode* mode, int frames, const Settings& settings) {
     options.windowed = true;
     options.hiddenWindow = settings.hidden;
     options.fixedSeed = true;
+    options.windowWidth = settings.windowWidth;
+    options.windowHeight = settings.windowHeight;
+    options.resolution = settings.resolution;
+    SmoothFixedScaling(settings.smoothScaling);
     UseScriptedEvents();
     UseFixedStepClock();
     SetMessageBoxesLogOnly(true);
@@ -220,25 +246,52 @@ bool RunFloor(const char* scene, int frames, const Settings& settings) {
         floorMode.floor = nullptr;
         return ran && floorMode.loaded;
     }
-    if (!floor || !OpenBareWindow(settings.hidden)) return false;
+    if (!floor) return false;
+    // At 640 x 480 the least window there is; at any other size the game's
+    // own, for the same picture size and the same scaling step.
+    const bool bare = settings.Default();
+    if (bare) {
+        if (!OpenBareWindow(settings.hidden)) return false;
+    } else {
+        WindowSettings window;
+        window.hidden = settings.hidden;
+        window.width = settings.windowWidth;
+        window.height = settings.windowHeight;
+        if (OpenGameWindow(window) != WindowResult::Ok) return false;
+    }
     EnterDataFolder();
     StartRenderer();
+    if (!bare) {
+        pictureSizing.Choose(settings.resolution);
+        SmoothFixedScaling(settings.smoothScaling);
+        FitPictureToWindow();
+    }
     bool loaded = floor->Load();
     for (int f = 0; loaded && f < frames; ++f) {
         floor->Draw(f);
         if (f == frames - 1) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, kPictureWidth, kPictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                         recorder.picture.data());
+            GetPictureSize(recorder.pictureWidth, recorder.pictureHeight);
+            if (bare)
+                recorder.pictureWidth = kPictureWidth, recorder.pictureHeight = kPictureHeight;
+            glReadPixels(0, 0, recorder.pictureWidth, recorder.pictureHeight, GL_RGBA,
+                         GL_UNSIGNED_BYTE, recorder.picture.data());
         }
-        PresentBareFrame();
+        if (bare)
+            PresentBareFrame();
+        else
+            PresentFrame();
         recorder.Shown(f);
     }
     floor.reset();
     StopRenderer();
-    CloseBareWindow();
+    if (bare)
+        CloseBareWindow();
+    else
+        CloseGameWindow();
     LeaveDataFolder();
     screen.Reset();
+    ResetPictureFit();
     return loaded;
 }
 
@@ -270,6 +323,7 @@ struct Totals {
     double cpu = 0.0;
     int counted = 0;
     std::vector<unsigned char> picture;
+    int pictureWidth = 0, pictureHeight = 0;
 
     void Add(const Run& run) {
         cpu += run.cpu;
@@ -279,6 +333,8 @@ struct Totals {
         faults += run.faults;
         counted += run.counted;
         picture = run.picture;
+        pictureWidth = run.pictureWidth;
+        pictureHeight = run.pictureHeight;
     }
     double PerFrame(double value) const { return counted > 0 ? value / counted : 0.0; }
 };
@@ -290,7 +346,7 @@ bool BenchScene(const char* scene, const Settings& settings) {
     const int frames = settings.frames + leadIn, warmUp = settings.warmUp + leadIn;
     const bool hasFloor = MakeFloorScene(scene) != nullptr;
     for (int round = 0; round < settings.rounds; ++round) {
-        recorder.Begin(frames, warmUp);
+        recorder.Begin(frames, warmUp, settings);
         if (!RunScene(scene, frames, settings)) {
             std::fprintf(stderr, "vesk-frame-bench: scene %s did not run\n", scene);
             return false;
@@ -301,7 +357,7 @@ bool BenchScene(const char* scene, const Settings& settings) {
             game.updates.insert(game.updates.end(), timedMode.updates.begin() + warmUp + 1,
                                 timedMode.updates.end());
         if (!hasFloor) continue;
-        recorder.Begin(frames, warmUp);
+        recorder.Begin(frames, warmUp, settings);
         if (!RunFloor(scene, frames, settings)) {
             std::fprintf(stderr, "vesk-frame-bench: no floor for %s (or its data is missing)\n",
                          scene);
@@ -311,9 +367,11 @@ bool BenchScene(const char* scene, const Settings& settings) {
     }
     if (settings.pictures) {
         const std::string stem = std::string(settings.pictures) + "/" + scene;
-        WritePng((stem + "-scene.png").c_str(), kPictureWidth, kPictureHeight, game.picture.data());
-        WritePng((stem + "-floor.png").c_str(), kPictureWidth, kPictureHeight,
-                 floor.picture.data());
+        WritePng((stem + "-scene.png").c_str(), game.pictureWidth, game.pictureHeight,
+                 game.picture.data());
+        if (hasFloor)
+            WritePng((stem + "-floor.png").c_str(), floor.pictureWidth, floor.pictureHeight,
+                     floor.picture.data());
     }
     const double gameMs = Median(game.intervals);
     const double floorMs = Median(floor.intervals);
@@ -332,7 +390,7 @@ bool BenchScene(const char* scene, const Settings& settings) {
 // The child's side of a start-up timing: run until the first frame is shown.
 int FirstFrameChild(const char* scene, int pipe, const Settings& settings) {
     recorder.startupPipe = pipe;
-    recorder.Begin(1, 0);
+    recorder.Begin(1, 0, settings);
     return RunScene(scene, 1, settings) ? 0 : 1;
 }
 
@@ -400,7 +458,10 @@ void Usage() {
                 "  --rounds N    runs of each scene and of its floor, in turn (default 3)\n"
                 "  --starts N    start-up timings of each (default 5; 0 skips them)\n"
                 "  --shown       show the windows\n"
-                "  --pictures D  save each scene's and floor's last picture in folder D\n\n"
+                "  --pictures D  save each scene's and floor's last picture in folder D\n"
+                "  --window WxH  the window's size (default 640x480)\n"
+                "  --resolution R  the picture's: 640x480 (default), native or auto\n"
+                "  --smooth      scale a 640 x 480 picture smoothly, not by the nearest pixel\n\n"
                 "Scenes (harness modes, each with its floor):");
     for (const char* name : FloorSceneNames()) std::printf(" %s", name);
     std::printf("\n");
@@ -435,6 +496,22 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "--pictures") == 0 && value) {
             settings.pictures = value;
             ++i;
+        } else if (std::strcmp(arg, "--window") == 0 && value) {
+            if (std::sscanf(value, "%dx%d", &settings.windowWidth, &settings.windowHeight) != 2 ||
+                settings.windowWidth < 1 || settings.windowHeight < 1 ||
+                settings.windowWidth > kLargestPicture || settings.windowHeight > kLargestPicture) {
+                std::fprintf(stderr, "vesk-frame-bench: bad window size %s\n", value);
+                return 2;
+            }
+            ++i;
+        } else if (std::strcmp(arg, "--resolution") == 0 && value) {
+            if (!ParseResolution(value, settings.resolution)) {
+                std::fprintf(stderr, "vesk-frame-bench: bad resolution %s\n", value);
+                return 2;
+            }
+            ++i;
+        } else if (std::strcmp(arg, "--smooth") == 0) {
+            settings.smoothScaling = true;
         } else if (arg[0] != '-') {
             scenes.push_back(arg);
         } else {
