@@ -339,7 +339,9 @@ struct Totals {
     double PerFrame(double value) const { return counted > 0 ? value / counted : 0.0; }
 };
 
-bool BenchScene(const char* scene, const Settings& settings) {
+// `windowFrame`: in, the scene's frame in a 640 x 480 window (0 for none),
+// printed as the ratio a scaled picture costs beyond it; out, this frame.
+bool BenchScene(const char* scene, const Settings& settings, double& windowFrame) {
     Totals game, floor;
     // A scene that takes a while to fill up is counted from there on.
     const int leadIn = SceneLeadIn(scene);
@@ -376,13 +378,17 @@ bool BenchScene(const char* scene, const Settings& settings) {
     const double gameMs = Median(game.intervals);
     const double floorMs = Median(floor.intervals);
     const double gameCpu = game.PerFrame(game.cpu), floorCpu = floor.PerFrame(floor.cpu);
+    const double against = windowFrame;
+    windowFrame = gameMs;
     std::printf(
-        "%-14s %8.2f %8.2f %6.3f %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%% %8.3f\n",
+        "%-14s %8.2f %8.2f %6.3f %8.2f %8.2f %6.3f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f%% %8.3f",
         scene, gameMs, floorMs, floorMs > 0 ? gameMs / floorMs : 0.0, gameCpu, floorCpu,
         floorCpu > 0 ? gameCpu / floorCpu : 0.0, game.PerFrame(game.heap.ours),
         game.PerFrame(game.heap.all), floor.PerFrame(floor.heap.all), game.PerFrame(game.faults),
         floor.PerFrame(floor.faults), hasFloor ? DifferingShare(game.picture, floor.picture) : 0.0,
         Median(game.updates));
+    if (against > 0.0) std::printf(" %8.3f", gameMs / against);
+    std::printf("\n");
     std::fflush(stdout);
     return true;
 }
@@ -461,7 +467,10 @@ void Usage() {
                 "  --pictures D  save each scene's and floor's last picture in folder D\n"
                 "  --window WxH  the window's size (default 640x480)\n"
                 "  --resolution R  the picture's: 640x480 (default), native or auto\n"
-                "  --smooth      scale a 640 x 480 picture smoothly, not by the nearest pixel\n\n"
+                "  --smooth      scale a 640 x 480 picture smoothly, not by the nearest pixel\n"
+                "  --sizes       then each scene in 1280 x 720 and 1920 x 1080 windows, drawn\n"
+                "                at their size and at 640 x 480 scaled, against floors of\n"
+                "                the same picture size\n\n"
                 "Scenes (harness modes, each with its floor):");
     for (const char* name : FloorSceneNames()) std::printf(" %s", name);
     std::printf("\n");
@@ -472,6 +481,7 @@ void Usage() {
 int main(int argc, char** argv) {
     Settings settings;
     std::vector<const char*> scenes;
+    bool sizes = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -510,6 +520,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             ++i;
+        } else if (std::strcmp(arg, "--sizes") == 0) {
+            sizes = true;
         } else if (std::strcmp(arg, "--smooth") == 0) {
             settings.smoothScaling = true;
         } else if (arg[0] != '-') {
@@ -536,7 +548,33 @@ int main(int argc, char** argv) {
                 "median", "", "a frame", "cpu ms", "", "allocs", "a frame", "allocs", "a frame",
                 "faults", "vs floor", "ms med");
     bool ok = true;
-    for (const char* scene : scenes) ok = BenchScene(scene, settings) && ok;
+    std::vector<double> windowFrames(scenes.size(), 0.0);
+    for (size_t i = 0; i < scenes.size(); ++i)
+        ok = BenchScene(scenes[i], settings, windowFrames[i]) && ok;
+    if (sizes) {
+        // Each wide window drawn at its own size and at 640 x 480 scaled
+        // into it; the scaled rows add their frame against the same scene's
+        // in the 640 x 480 window above.
+        const struct {
+            int w, h;
+        } windows[] = {{1280, 720}, {1920, 1080}};
+        const ResolutionChoice choices[] = {ResolutionChoice::Native, ResolutionChoice::Fixed640};
+        for (const auto& window : windows)
+            for (ResolutionChoice choice : choices) {
+                Settings sized = settings;
+                sized.windowWidth = window.w;
+                sized.windowHeight = window.h;
+                sized.resolution = choice;
+                const bool scaled = choice == ResolutionChoice::Fixed640;
+                std::printf("\nwindow %dx%d, drawn at %s%s\n", window.w, window.h,
+                            scaled ? "640x480 and scaled" : "its own size",
+                            scaled ? "; last column: x the 640 x 480 window's frame" : "");
+                for (size_t i = 0; i < scenes.size(); ++i) {
+                    double against = scaled ? windowFrames[i] : 0.0;
+                    ok = BenchScene(scenes[i], sized, against) && ok;
+                }
+            }
+    }
     if (settings.starts > 0) BenchStartUp(scenes, settings);
     return ok ? 0 : 1;
 }

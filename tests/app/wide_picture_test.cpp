@@ -264,7 +264,7 @@ protected:
         duelMode.StartDuel(false, false, false, 1.0);
         duelMode.SetState(duelMode.pendingState);
         for (int i = 0; i < 150; ++i) GameUpdate();
-        player.wizard = &duelMode.wizards[0];
+        player.wizard = &duelMode.duel->wizards[0];
     }
     void TearDown() override {
         duelMode.Shutdown();
@@ -347,7 +347,7 @@ TEST_F(WidePicture, AClickNearEachCornerLandsOnTheGroundUnderThePointer) {
 }
 
 TEST_F(WidePicture, AClickNearEachCornerPicksTheOpponentStandingThere) {
-    Wizard& opponent = duelMode.wizards[1];
+    Wizard& opponent = duelMode.duel->wizards[1];
     for (const PictureSize& size : kSizes) {
         DrawAt(size.w, size.h);
         for (auto [x, y] : Corners(size.w, size.h)) {
