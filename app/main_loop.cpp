@@ -21,6 +21,7 @@
 #include "platform/error_box.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/event_source.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
@@ -109,7 +110,10 @@ void HandleWindowEvent(const Event& event) {
 void RunFrame() {
     ReadKeyboard();
     SwitchPendingMode();
+    const bool first = PresentedFrameCount() == 0;
+    if (first) MarkStartUp("entered");
     GameUpdate();
+    if (first) MarkStartUp("updated");
     // Whatever the game did this frame (a menu, the help), a connection is
     // kept alive and a silent peer noticed.
     gameClient.Tick();
@@ -165,6 +169,7 @@ void ReportSettings(const std::string& line) {
 // From start-up through the loop to shutdown; every way out leaves the
 // platform stopped.
 int StartRunAndStop(const LaunchOptions& options) {
+    MarkStartUp("start");
     settings.SetReporter(ReportSettings);
     settings.Open(options.settingsFolder);
     NetStartup();
@@ -205,6 +210,7 @@ int StartRunAndStop(const LaunchOptions& options) {
         options.screenFromSettings ? ::settings.Get(kFullscreen) : !options.windowed;
     if (fullscreen) SetFullscreen(true);
     SetFullscreenSwitchHook([](bool on) { ::settings.Set(kFullscreen, on); });
+    MarkStartUp("window");
 
     if (ClockFrequency() == 0) {
         CloseGameWindow();
@@ -220,6 +226,7 @@ int StartRunAndStop(const LaunchOptions& options) {
     StartRenderer();
     pictureSizing.Choose(options.resolution);
     FitPictureToWindow();
+    MarkStartUp("renderer");
     InitDirectInput();
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();
@@ -227,12 +234,14 @@ int StartRunAndStop(const LaunchOptions& options) {
     SetKeyWaitHook([] { gameClient.KeepAlive(); });
     // Without a device the game goes on silent; the console says why.
     if (userOptions.soundOn != 0) InitSound();
+    MarkStartUp("sound");
     if (!HasExtension("GL_ARB_multitexture")) ErrorBox("No ARB_multitexture");
     InitFont();
     SetQuitRequest(RequestQuit);
     GameInit();
     // Every setting has been read by now.
     ::settings.ReportProblems();
+    MarkStartUp("game");
 
     int exitCode = RunLoop();
 

@@ -161,6 +161,7 @@ public:
 } timedMode;
 
 void OnDrawn(int frame) {
+    if (frame == 0 && recorder.startupPipe >= 0) MarkStartUp("drawn");
     if (frame != recorder.frames - 1) return;
     GetPictureSize(recorder.pictureWidth, recorder.pictureHeight);
     ReadPicture(recorder.picture.data());
@@ -170,6 +171,16 @@ void OnShown(int frame) {
     if (recorder.startupPipe >= 0 && frame == 0) {
         const char mark = 1;
         if (write(recorder.startupPipe, &mark, 1) != 1) std::perror("vesk-frame-bench");
+        // Then the milestones, as milliseconds from the run's start, for the
+        // breakdown.
+        MarkStartUp("shown");
+        std::string lines;
+        const double start = StartUpMarkSeconds(0);
+        for (int i = 0; i < StartUpMarkCount(); ++i)
+            lines += std::string(StartUpMarkName(i)) + " " +
+                     std::to_string((StartUpMarkSeconds(i) - start) * 1000.0) + "\n";
+        if (write(recorder.startupPipe, lines.data(), lines.size()) != ssize_t(lines.size()))
+            std::perror("vesk-frame-bench");
         close(recorder.startupPipe);
         recorder.startupPipe = -1;
     }
@@ -411,8 +422,12 @@ std::string BareWindowProgram() {
     return folder + "vesk-bare-window";
 }
 
-// Milliseconds from spawning a child until it shows its first frame.
-double TimeFirstFrame(const char* scene, const Settings& settings) {
+// A child's milestones: each name with its milliseconds from the run's start.
+using Milestones = std::vector<std::pair<std::string, double>>;
+
+// Milliseconds from spawning a child until it shows its first frame, and the
+// milestones it reports on the way.
+double TimeFirstFrame(const char* scene, const Settings& settings, Milestones* milestones) {
     int fds[2];
     if (pipe(fds) != 0) return -1.0;
     const std::string fd = std::to_string(fds[1]);
@@ -434,27 +449,87 @@ double TimeFirstFrame(const char* scene, const Settings& settings) {
     char mark = 0;
     const bool shown = read(fds[0], &mark, 1) == 1;
     const Clock::time_point end = Clock::now();
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; shown && (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
     close(fds[0]);
+    if (milestones) {
+        milestones->clear();
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(at, end - at);
+            const size_t space = line.rfind(' ');
+            if (space != std::string::npos)
+                milestones->push_back({line.substr(0, space), std::atof(line.c_str() + space + 1)});
+            at = end + 1;
+        }
+    }
     int status = 0;
     waitpid(child, &status, 0);
     if (!shown) return -1.0;
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// The milliseconds between two milestones, or -1 when either is missing.
+double Between(const Milestones& marks, const char* from, const char* to) {
+    double a = -1.0, b = -1.0;
+    for (const auto& [name, ms] : marks) {
+        if (name == from && a < 0.0) a = ms;
+        if (name == to && b < 0.0) b = ms;
+    }
+    return a >= 0.0 && b >= 0.0 ? b - a : -1.0;
+}
+
 void BenchStartUp(const std::vector<const char*>& scenes, const Settings& settings) {
     std::vector<const char*> all = {"bare", "game"};
     all.insert(all.end(), scenes.begin(), scenes.end());
     std::vector<std::vector<double>> times(all.size());
+    // The game's own start-up, phase by phase: what each start spent in it.
+    struct Phase {
+        const char* label;
+        const char* from;
+        const char* to;
+        std::vector<double> ms;
+    };
+    std::vector<Phase> phases = {
+        {"the window and its GL context", "start", "window", {}},
+        {"the renderer's state", "window", "renderer", {}},
+        {"input and sound", "renderer", "sound", {}},
+        {"the font and the game's start", "sound", "game", {}},
+        {"the first mode's loading", "game", "entered", {}},
+        {"  of which the tune (its synthesiser and soundfont)", "tune", "tune loaded", {}},
+        {"the first frame's update", "entered", "updated", {}},
+        {"the first frame's drawing", "updated", "drawn", {}},
+        {"its present", "drawn", "shown", {}},
+    };
+    std::vector<double> beforeStart;
     // Rounds take turns, so a slow moment of the machine hits every entry.
     for (int i = 0; i < settings.starts; ++i)
-        for (size_t s = 0; s < all.size(); ++s)
-            times[s].push_back(TimeFirstFrame(all[s], settings));
+        for (size_t s = 0; s < all.size(); ++s) {
+            Milestones marks;
+            const double total = TimeFirstFrame(all[s], settings, &marks);
+            times[s].push_back(total);
+            if (s != 1) continue;
+            for (Phase& phase : phases) {
+                const double ms = Between(marks, phase.from, phase.to);
+                if (ms >= 0.0) phase.ms.push_back(ms);
+            }
+            const double run = Between(marks, "start", "shown");
+            if (total >= 0.0 && run >= 0.0) beforeStart.push_back(total - run);
+        }
     const double bare = Median(times[0]);
     std::printf("\nstart-up to the first frame, median of %d starts\n", settings.starts);
     for (size_t s = 0; s < all.size(); ++s) {
         const double ms = Median(times[s]);
         std::printf("%-14s %8.1f ms %6.2fx bare\n", all[s], ms, bare > 0 ? ms / bare : 0.0);
     }
+    std::printf("\nthe game's start-up, phase by phase (medians)\n");
+    std::printf("  %-52s %8.1f ms\n", "the process until the game starts", Median(beforeStart));
+    for (const Phase& phase : phases)
+        if (!phase.ms.empty()) std::printf("  %-52s %8.1f ms\n", phase.label, Median(phase.ms));
 }
 
 void Usage() {
@@ -555,9 +630,7 @@ int main(int argc, char** argv) {
         // Each wide window drawn at its own size and at 640 x 480 scaled
         // into it; the scaled rows add their frame against the same scene's
         // in the 640 x 480 window above.
-        const struct {
-            int w, h;
-        } windows[] = {{1280, 720}, {1920, 1080}};
+        const struct { int w, h; } windows[] = {{1280, 720}, {1920, 1080}};
         const ResolutionChoice choices[] = {ResolutionChoice::Native, ResolutionChoice::Fixed640};
         for (const auto& window : windows)
             for (ResolutionChoice choice : choices) {

@@ -2,12 +2,45 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace {
 constexpr int64_t kFixedFrequency = 1000000;
 bool fixedClock = false;
 int64_t fixedCounter = 0;
 int64_t fixedStep = 10000;
+
+constexpr int kMaxMarks = 16;
+struct Mark {
+    const char* phase;
+    double seconds;
+};
+Mark marks[kMaxMarks];
+// Marks come from the tune's thread too.
+std::atomic<int> markCount{0};
 } // namespace
+
+void MarkStartUp(const char* phase) {
+    const int index = markCount.fetch_add(1);
+    if (index < kMaxMarks) marks[index] = {phase, WallSeconds()};
+}
+
+int StartUpMarkCount() {
+    const int count = markCount.load();
+    return count < kMaxMarks ? count : kMaxMarks;
+}
+
+const char* StartUpMarkName(int index) {
+    return index >= 0 && index < StartUpMarkCount() ? marks[index].phase : "";
+}
+
+double StartUpMarkSeconds(int index) {
+    return index >= 0 && index < StartUpMarkCount() ? marks[index].seconds : 0.0;
+}
+
+void ClearStartUpMarks() {
+    markCount.store(0);
+}
 
 int64_t ClockCounter() {
     if (fixedClock) return fixedCounter;
@@ -51,6 +84,7 @@ void SleepMilliseconds(int milliseconds) {
 }
 
 void ResetClock() {
+    ClearStartUpMarks();
     fixedClock = false;
     fixedCounter = 0;
     fixedStep = 10000;

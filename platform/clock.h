@@ -21,6 +21,14 @@ bool IsFixedStepClock();
 // Moves the fixed clock one step; the event source calls it each time it
 // finds nothing waiting, that is once before every frame.
 void AdvanceFixedClock();
+// Start-up's milestones on the machine's counter, for the frame benchmark's
+// breakdown of the time to the first frame: at most 16, later ones dropped.
+void MarkStartUp(const char* phase);
+int StartUpMarkCount();
+const char* StartUpMarkName(int index);
+double StartUpMarkSeconds(int index);
+void ClearStartUpMarks();
+
 // Waits that long; a fixed clock does not move meanwhile.
 void SleepMilliseconds(int milliseconds);
 // The machine's counter again, and the fixed clock back at 0.
