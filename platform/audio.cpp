@@ -3,6 +3,7 @@
 // restarting cuts itself off instead of taking a second voice.
 #include "platform/audio.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/quiet_stderr.h"
 
@@ -21,6 +22,10 @@
 const char* const kAudioFileMissing = "not found";
 const char* const kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// The synthesiser and its soundfont take tens of milliseconds to make, so a
+// song's first making runs on a thread of its own, off the way to the game's
+// first frame: asked to play before it is ready, it starts from its
+// beginning once it is. `songLock` guards what the two threads share.
 struct AudioSong {
     // The file's bytes: a song that has played is made anew from them, since
     // the synthesiser would carry on from where it was stopped.
@@ -28,6 +33,10 @@ struct AudioSong {
     Mix_Music* music = nullptr;
     bool played = false;
     AudioSong* next = nullptr;
+    SDL_Thread* maker = nullptr;
+    bool ready = false;     // the first making has ended, made or not
+    bool playAsked = false; // to start when ready
+    bool endless = false;
 };
 
 namespace {
@@ -58,6 +67,7 @@ struct AudioState {
 };
 
 AudioState state;
+SDL_mutex* songLock = nullptr;
 // Written by the mixer's thread.
 std::atomic<int64_t> framesMixed{0};
 
@@ -171,6 +181,39 @@ void FreeVoice(int index) {
 Mix_Music* LoadMidi(const std::vector<uint8_t>& bytes) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     return stream ? Mix_LoadMUSType_RW(stream, MUS_MID, 1) : nullptr;
+}
+
+struct SongLock {
+    SongLock() { SDL_LockMutex(songLock); }
+    ~SongLock() { SDL_UnlockMutex(songLock); }
+};
+
+// Under the lock.
+bool StartSong(AudioSong* song, bool endless) {
+    if (!song->music || Mix_PlayMusic(song->music, endless ? -1 : 0) != 0) return false;
+    song->played = true;
+    state.playing = song;
+    return true;
+}
+
+int SDLCALL MakeSong(void* data) {
+    AudioSong* song = static_cast<AudioSong*>(data);
+    MarkStartUp("tune");
+    Mix_Music* music = LoadMidi(song->file);
+    MarkStartUp("tune loaded");
+    SongLock lock;
+    song->music = music;
+    song->ready = true;
+    if (song->playAsked) StartSong(song, song->endless);
+    song->playAsked = false;
+    return 0;
+}
+
+// The first making done, whichever thread did it.
+void AwaitSong(AudioSong* song) {
+    if (!song->maker) return;
+    SDL_WaitThread(song->maker, nullptr);
+    song->maker = nullptr;
 }
 
 } // namespace
@@ -387,14 +430,18 @@ AudioSong* LoadAudioSong(const char* name, AudioSongCheck check, std::string& wh
     }
     if (check) why = check(bytes.data(), bytes.size());
     if (!why.empty()) return nullptr;
-    Mix_Music* music = LoadMidi(bytes);
-    if (!music) {
-        why = "the synthesiser refused it";
+    // The file was read whole and checked; its synthesiser is made on a
+    // thread (a refusal there, which a checked file should not meet, leaves
+    // the song silent).
+    if (!songLock) songLock = SDL_CreateMutex();
+    if (!songLock) {
+        why = "no lock for the synthesiser's thread";
         return nullptr;
     }
     AudioSong* song = new AudioSong;
     song->file = std::move(bytes);
-    song->music = music;
+    song->maker = SDL_CreateThread(MakeSong, "vesk-tune", song);
+    if (!song->maker) MakeSong(song); // no thread: made here and now
     song->next = state.songs;
     state.songs = song;
     return song;
@@ -405,6 +452,7 @@ void FreeAudioSong(AudioSong* song) {
     for (AudioSong** link = &state.songs; *link; link = &(*link)->next) {
         if (*link != song) continue;
         *link = song->next;
+        AwaitSong(song);
         if (state.playing == song) {
             Mix_HaltMusic();
             state.playing = nullptr;
@@ -417,6 +465,17 @@ void FreeAudioSong(AudioSong* song) {
 
 bool PlayAudioSong(AudioSong* song, bool endless) {
     if (!state.open || !song) return false;
+    {
+        SongLock lock;
+        if (!song->ready) {
+            song->playAsked = true;
+            song->endless = endless;
+            if (state.playing && state.playing != song) Mix_HaltMusic();
+            state.playing = song;
+            return true;
+        }
+    }
+    if (!song->music) return false; // a song its synthesiser refused
     if (song->played) {
         Mix_Music* fresh = LoadMidi(song->file);
         if (!fresh) return false;
@@ -424,14 +483,14 @@ bool PlayAudioSong(AudioSong* song, bool endless) {
         Mix_FreeMusic(song->music);
         song->music = fresh;
     }
-    if (Mix_PlayMusic(song->music, endless ? -1 : 0) != 0) return false;
-    song->played = true;
-    state.playing = song;
-    return true;
+    SongLock lock;
+    return StartSong(song, endless);
 }
 
 bool StopAudioSong(AudioSong* song) {
     if (!state.open || !song) return false;
+    SongLock lock;
+    song->playAsked = false;
     if (state.playing == song) {
         Mix_HaltMusic();
         state.playing = nullptr;
@@ -440,7 +499,10 @@ bool StopAudioSong(AudioSong* song) {
 }
 
 bool AudioSongPlaying(AudioSong* song) {
-    return state.open && song && state.playing == song && Mix_PlayingMusic();
+    if (!state.open || !song || !songLock) return false;
+    SongLock lock;
+    // One still being made plays as soon as it is.
+    return state.playing == song && (song->playAsked || Mix_PlayingMusic());
 }
 
 bool SetMusicVolume(int32_t volume) {
