@@ -150,9 +150,21 @@ void Intro::Cut(float targetX, float targetZ, float pitch, float yaw, float dist
     camera->distance = distance;
 }
 
+float Intro::ShadeNow() const {
+    float shade = fade;
+    if (0 <= time && time <= 1000) shade = Envelope(0, 500, 1000, 0, -1, -0.4f, 0);
+    if (1000 <= time && time <= 2250) shade = Envelope(1000, 1500, 2250, 0, 0, 0, 0);
+    return shade;
+}
+
+bool Intro::HidesTheScene() const {
+    // A shade below 0 lays black at alpha -1.5 x shade, opaque from -2/3.
+    return ShadeNow() * -1.5f >= 1.0f;
+}
+
 void Intro::Render() {
-    FadeStep(0, 500, 1000, 0, -1, -0.4f, 0); // from black, clear at 10 s
-    FadeStep(1000, 1500, 2250, 0, 0, 0, 0);  // clear to 22.5 s
+    // From black, clear at 10 s, and clear to 22.5 s.
+    fade = ShadeNow();
     DrawShadedScreen(fade);
     Begin2D();
     glEnable(GL_BLEND);

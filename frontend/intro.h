@@ -28,6 +28,9 @@ public:
     void Update();
     // After the 3D scene: the shade over it, the pictures and the camera cuts.
     void Render();
+    // The shade this frame's Render lays over the scene hides it whole (opaque
+    // black): the scene need not be drawn under it.
+    bool HidesTheScene() const;
 
     double time = 0.0;
     double prevTime = 0.0;
@@ -41,6 +44,8 @@ private:
     // The fade follows the envelope between start and end and keeps its
     // value outside.
     void FadeStep(float start, float peak, float end, float hold, float a, float b, float c);
+    // The shade Render draws this frame: the fade after its first two steps.
+    float ShadeNow() const;
     // One picture, 256 pixels square in the middle of the screen, at the
     // envelope's brightness while the clock is between start and end.
     void ShowPicture(int index, float start, float peak, float end, float hold, float a, float b,

@@ -111,21 +111,28 @@ void mainGM_c::Render() {
     // is set as it would have been.
     if (skybox.visible) Skybox::SetStateRenderLeaves();
     if (sea) sea->Animate();
+    // Under the intro's opening black nothing of the scene shows: the game's
+    // first frame comes without drawing (and the renderer compiling) it.
+    const bool hidden = state == 1 && intro.HidesTheScene();
     if (state != 1)
         for (Wizard& wizard : duel->wizards) wizard.Draw();
     glColor3f(1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    glTranslatef(0.0f, kTreesModelLift, 0.0f);
-    treesModel.Render(0);
-    glPopMatrix();
+    if (!hidden) {
+        glPushMatrix();
+        glTranslatef(0.0f, kTreesModelLift, 0.0f);
+        treesModel.Render(0);
+        glPopMatrix();
+    }
     glColor3f(1.0f, 1.0f, 1.0f);
     if (debugPhysics) duel->physics.DebugDraw(DrawBodySphere);
-    glPushMatrix();
-    land.Render();
-    if (skybox.visible) skybox.Render();
-    if (sea) sea->Render();
-    glPopMatrix();
-    duel->spells.Render();
+    if (!hidden) {
+        glPushMatrix();
+        land.Render();
+        if (skybox.visible) skybox.Render();
+        if (sea) sea->Render();
+        glPopMatrix();
+        duel->spells.Render();
+    }
     Viewport* view = currentView ? currentView : camera;
     Vector3 eye = {0, 0, 0}, direction = {0, 0, -1};
     view->GetEye(eye);
