@@ -2,9 +2,11 @@
 
 #include "game/game_hooks.h"
 #include "media/music.h"
+#include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 
 #include <cmath>
 
@@ -17,6 +19,8 @@ bool internet = true;
 constexpr int kSoundEntry = 0;
 constexpr int kMusicEntry = 1;
 constexpr int kBrightnessStart = 3;
+constexpr int kResolutionEntry = 6;
+constexpr int kFullScreenEntry = 7;
 
 // After the leave message, before the process goes: time for the datagram
 // to leave the machine.
@@ -89,6 +93,18 @@ void SetMusicVolume(int32_t position) {
 
 void SetBrightness(int32_t position) {
     screen.fade = float(position - kBrightnessStart) / 6.0f;
+}
+
+// In the switch's order: "640x480", "Native", "Auto".
+void SetResolution(int32_t value) {
+    if (value < 0 || value > 2) return;
+    pictureSizing.Choose(ResolutionChoice(value));
+}
+
+// As Alt+Enter; a window system that refuses leaves the switch as it is.
+void SetFullScreen(int32_t value) {
+    SetFullscreen(value != 0);
+    optionsMenu.items[kFullScreenEntry]->value = IsFullscreen() ? 1 : 0;
 }
 
 void SetInvertX(int32_t value) {
@@ -177,14 +193,21 @@ void OptionsMenu::Build() {
     AddItem("Music`", ITEM_SLIDER, SetMusicVolume, 0);
     AddItem("", ITEM_DIVIDER, nullptr);
     AddItem("Bright`", ITEM_SLIDER, SetBrightness, kBrightnessStart);
-    AddItem("", ITEM_DIVIDER, nullptr);
+    // Eight lines fill the panel: the picture's switches take the place of
+    // the divider that was here.
     AddItem("Invert mouse X", ITEM_SWITCH, SetInvertX, 0, "   no", "   yes");
     AddItem("Invert mouse Y", ITEM_SWITCH, SetInvertY, 0, "   no", "   yes");
+    AddItem("Resolution", ITEM_SWITCH, SetResolution, int(ResolutionChoice::Auto), "640x480",
+            "Native", "Auto");
+    AddItem("Full screen", ITEM_SWITCH, SetFullScreen, 1, "   no", "   yes");
 }
 
 void OptionsMenu::OnOpen() {
     items[kSoundEntry]->value = Position((GetMasterVolume() - 0.6f) * 15.0f);
     items[kMusicEntry]->value = Position(music.volume * 6.0f);
+    // Alt+Enter and a window system's refusal change these behind the menu.
+    items[kResolutionEntry]->value = int(pictureSizing.Choice());
+    items[kFullScreenEntry]->value = IsFullscreen() ? 1 : 0;
 }
 
 void ResetGameMenus() {

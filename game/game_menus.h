@@ -61,7 +61,8 @@ public:
     OptionsMenu();
     ~OptionsMenu() override = default;
     void Build();
-    // The Sound and Music sliders show the volumes as they are now.
+    // The Sound and Music sliders, the Resolution and the Full screen switch
+    // show the game as it is now.
     void OnOpen() override;
 };
 

@@ -5,8 +5,10 @@
 #include "game/game_menus.h"
 #include "media/keyboard.h"
 #include "media/music.h"
+#include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
+#include "platform/window.h"
 #include "support/console_layout.h"
 #include "support/gl_context.h"
 #include "support/key_presses.h"
@@ -109,9 +111,10 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
           {"Music`", ITEM_SLIDER, 0},
           {"", ITEM_DIVIDER, 0},
           {"Bright`", ITEM_SLIDER, 3},
-          {"", ITEM_DIVIDER, 0},
           {"Invert mouse X", ITEM_SWITCH, 0},
-          {"Invert mouse Y", ITEM_SWITCH, 0}}},
+          {"Invert mouse Y", ITEM_SWITCH, 0},
+          {"Resolution", ITEM_SWITCH, 2},
+          {"Full screen", ITEM_SWITCH, 1}}},
     };
     for (const Menu& m : menus) {
         EXPECT_STREQ(m.menu->title, m.title);
@@ -128,8 +131,10 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
         return std::vector<std::string>(entry->valueNames, entry->valueNames + entry->valueCount);
     };
     EXPECT_EQ(names(multiplayerMenu, 2), (std::vector<std::string>{" Internet", " LAN"}));
+    EXPECT_EQ(names(optionsMenu, 4), (std::vector<std::string>{"   no", "   yes"}));
     EXPECT_EQ(names(optionsMenu, 5), (std::vector<std::string>{"   no", "   yes"}));
-    EXPECT_EQ(names(optionsMenu, 6), (std::vector<std::string>{"   no", "   yes"}));
+    EXPECT_EQ(names(optionsMenu, 6), (std::vector<std::string>{"640x480", "Native", "Auto"}));
+    EXPECT_EQ(names(optionsMenu, 7), (std::vector<std::string>{"   no", "   yes"}));
     EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
     EXPECT_TRUE(InternetConnection());
 }
@@ -280,7 +285,39 @@ TEST_F(GameMenuTest, OptionsSetVolumesBrightnessAndInversionAtOnce) {
     Frame({DIK_ESCAPE});
     optionsMenu.Open();
     EXPECT_EQ(optionsMenu.items[3]->GetValue(), 0);
-    EXPECT_EQ(optionsMenu.items[5]->GetValue(), 1);
+    EXPECT_EQ(optionsMenu.items[4]->GetValue(), 1);
+}
+
+TEST_F(GameMenuTest, ResolutionChoosesThePictureSizeAndFullScreenShowsWhatTheWindowDid) {
+    Choose(2, {DIK_RETURN});
+    ASSERT_EQ(currentMenu, &optionsMenu);
+    // The switches show the game as it is: the harness's 640 x 480.
+    EXPECT_EQ(optionsMenu.items[6]->GetValue(), 0);
+    for (int i = 0; i < 5; ++i) Frame({DIK_DOWN}); // over the divider
+    ASSERT_EQ(optionsMenu.selected, 6);
+    struct Case {
+        int key;
+        ResolutionChoice choice;
+    } cases[] = {{DIK_RIGHT, ResolutionChoice::Native},
+                 {DIK_RIGHT, ResolutionChoice::Auto},
+                 {DIK_RIGHT, ResolutionChoice::Fixed640},
+                 {DIK_LEFT, ResolutionChoice::Auto}};
+    for (const Case& c : cases) {
+        pictureSizing.refit = false;
+        Frame({c.key});
+        EXPECT_EQ(pictureSizing.Choice(), c.choice);
+        EXPECT_TRUE(pictureSizing.refit) << "the frame loop fits the picture anew";
+    }
+    Frame({DIK_DOWN});
+    const bool before = IsFullscreen();
+    Frame({DIK_RETURN});
+    // Whatever the window system made of it, the switch says it.
+    EXPECT_EQ(optionsMenu.items[7]->GetValue(), IsFullscreen() ? 1 : 0);
+    if (IsFullscreen() != before) SetFullscreen(before);
+    optionsMenu.Open();
+    EXPECT_EQ(optionsMenu.items[7]->GetValue(), IsFullscreen() ? 1 : 0);
+    EXPECT_EQ(optionsMenu.items[6]->GetValue(), int(ResolutionChoice::Auto));
+    pictureSizing = PictureSizing();
 }
 
 TEST_F(GameMenuTest, OpeningTheOptionsShowsTheVolumesAsTheyAre) {
@@ -366,13 +403,13 @@ TEST_F(GameMenuLayout, EveryMenuFitsItsPanelAndItsColumnsLineUp) {
     optionsMenu.Open();
     optionsMenu.Draw();
     const auto lines = ConsoleLines();
-    ASSERT_EQ(lines.size(), 9u); // the title's margin, the title, five entries and two dividers
+    ASSERT_EQ(lines.size(), 10u); // the title's margin, the title, seven entries and a divider
     struct Column {
         int line;
         const char* label;
     };
     const Column tracks[] = {{2, "Sound`"}, {3, "Music`"}, {5, "Bright`"}};
-    const Column values[] = {{7, "Invert mouse X"}, {8, "Invert mouse Y"}};
+    const Column values[] = {{6, "Invert mouse X"}, {7, "Invert mouse Y"}};
     for (const auto& column :
          {std::vector<Column>(tracks, tracks + 3), std::vector<Column>(values, values + 2)}) {
         const PlacedGlyph* first = AfterLabel(lines[size_t(column[0].line)], column[0].label);
