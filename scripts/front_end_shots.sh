@@ -4,7 +4,9 @@
 # menu over the intro, the options menu before and after brightening the
 # screen and inverting the mouse, each help page, the duel after New Game,
 # and the main menu and the help over the duel. The run ends with QUIT.
-#   scripts/front_end_shots.sh FOLDER
+#   scripts/front_end_shots.sh FOLDER [HARNESS OPTION...]
+# Options after the folder go to the harness: --window 1280x720 --resolution
+# native takes the same pictures on a wide screen.
 # Uses build/bin/vesk-harness; runs under Xvfb when no display is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,7 @@ out=$(cd "$out" && pwd)
 harness=${VESK_HARNESS:-$PWD/build/bin/vesk-harness}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-args=(--frames 6000)
+args=(--frames 6000 "${@:2}")
 frame=0
 # Presses each key in turn, four frames apart, each let go two frames later.
 press() {
@@ -67,7 +69,7 @@ press $escape $escape $up $enter
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
   else
     "$@"
   fi
