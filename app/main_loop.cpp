@@ -19,9 +19,9 @@
 #include "net/net_client.h"
 #include "platform/clock.h"
 #include "platform/error_box.h"
+#include "platform/event_source.h"
 #include "platform/events.h"
 #include "platform/files.h"
-#include "platform/event_source.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
@@ -224,7 +224,9 @@ int StartRunAndStop(const LaunchOptions& options) {
     SetFixedDuelSeed(options.fixedSeed, options.seed);
     SeedDuelRandom(options.fixedSeed ? options.seed : unsigned(std::time(nullptr)));
     StartRenderer();
-    pictureSizing.Choose(options.resolution);
+    pictureSizing.Choose(options.resolutionFromSettings
+                             ? ResolutionChoice(::settings.Get(kResolutionSetting))
+                             : options.resolution);
     FitPictureToWindow();
     MarkStartUp("renderer");
     InitDirectInput();

@@ -13,8 +13,10 @@ struct LaunchOptions {
     bool hiddenWindow = false; // draw without showing the window (tests)
     int windowWidth = 0;       // the window's size at first; 0 for 640 x 480
     int windowHeight = 0;
-    // How large the picture is drawn; the game's own start-up chooses Auto.
+    // How large the picture is drawn, or, with `resolutionFromSettings`, as
+    // the settings last had it (the game's own start-up).
     ResolutionChoice resolution = ResolutionChoice::Fixed640;
+    bool resolutionFromSettings = false;
     bool fixedSeed = false; // every duel's dice from `seed`, not from the clock
     unsigned seed = 1;
     // Where the settings are kept between runs (the game passes the player's

@@ -6,6 +6,7 @@
 #include "media/screen.h"
 #include "media/sound.h"
 #include "platform/clock.h"
+#include "platform/settings_store.h"
 #include "platform/window.h"
 
 #include <cmath>
@@ -99,11 +100,13 @@ void SetBrightness(int32_t position) {
 void SetResolution(int32_t value) {
     if (value < 0 || value > 2) return;
     pictureSizing.Choose(ResolutionChoice(value));
+    settings.Set(kResolutionSetting, value);
 }
 
-// As Alt+Enter; a window system that refuses leaves the switch as it is.
+// As Alt+Enter, kept as it is; a window system that refuses leaves the
+// switch showing the screen as it is.
 void SetFullScreen(int32_t value) {
-    SetFullscreen(value != 0);
+    SwitchFullscreen(value != 0);
     optionsMenu.items[kFullScreenEntry]->value = IsFullscreen() ? 1 : 0;
 }
 

@@ -8,6 +8,13 @@
 PictureSizing pictureSizing;
 
 namespace {
+const char* const kResolutionWords[] = {"640x480", "native", "auto"};
+} // namespace
+
+const ChoiceSetting kResolutionSetting{"resolution", int(ResolutionChoice::Auto), kResolutionWords,
+                                       3};
+
+namespace {
 constexpr double kFrameGoal = 1.0 / 60.0;
 constexpr double kTooSlow = kFrameGoal / 0.95; // under 57 frames a second
 constexpr double kHeldLow = kFrameGoal * 0.95; // at 60 within its noise

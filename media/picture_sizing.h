@@ -3,6 +3,8 @@
 // the rule that moves along them to hold 60 frames a second.
 #pragma once
 
+#include "platform/settings_store.h"
+
 enum class ResolutionChoice : int { Fixed640 = 0, Native = 1, Auto = 2 };
 
 // Auto's steps for one window size, and where it stands on them. Each frame's
@@ -65,6 +67,8 @@ extern PictureSizing pictureSizing;
 
 // The Options menu's names, in choice order: "640x480", "Native", "Auto".
 const char* ResolutionName(ResolutionChoice choice);
+// The player's choice between runs, Auto when none was made.
+extern const ChoiceSetting kResolutionSetting;
 // A harness or settings word ("640x480", "native", "auto", any case); false
 // for anything else.
 bool ParseResolution(const char* text, ResolutionChoice& choice);

@@ -285,9 +285,13 @@ void SetFullscreenSwitchHook(void (*hook)(bool)) {
 }
 
 void ToggleFullscreen() {
-    const bool wanted = !fullscreen;
-    SetFullscreen(wanted);
+    SwitchFullscreen(!fullscreen);
+}
+
+bool SwitchFullscreen(bool wanted) {
+    const bool done = SetFullscreen(wanted);
     if (fullscreenSwitchHook) fullscreenSwitchHook(wanted);
+    return done;
 }
 
 void WindowSizeChanged() {

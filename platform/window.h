@@ -34,9 +34,12 @@ bool GameWindowOpen();
 // refused.
 bool SetFullscreen(bool fullscreen);
 bool IsFullscreen();
-// Called with what the player asked for each time Alt+Enter switches (the
-// game keeps the choice); null for none.
+// Called with what the player asked for each time Alt+Enter or the game's
+// own switch (SwitchFullscreen) switches (the game keeps the choice); null
+// for none.
 void SetFullscreenSwitchHook(void (*hook)(bool fullscreen));
+// The player's switch, as Alt+Enter: SetFullscreen, and the hook hears.
+bool SwitchFullscreen(bool fullscreen);
 
 // Shows the frame just drawn and makes the next one current. An event source
 // hears of the frame just before the swap and just after it, and the frame

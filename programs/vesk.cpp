@@ -20,7 +20,6 @@ void Usage(FILE* out) {
 
 int main(int argc, char** argv) {
     LaunchOptions options;
-    options.resolution = ResolutionChoice::Auto;
     for (int i = 1; i < argc; ++i) {
         // The last of --windowed and --fullscreen wins, so an alias or a
         // desktop entry can be overridden on the command line.
@@ -44,6 +43,7 @@ int main(int argc, char** argv) {
     // wins over the one they hold.
     options.settingsFolder = PlayerSettingsFolder();
     options.screenFromSettings = true;
+    options.resolutionFromSettings = true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--windowed") == 0 || std::strcmp(argv[i], "--fullscreen") == 0)
             options.screenFromSettings = false;

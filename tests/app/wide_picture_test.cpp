@@ -2,14 +2,18 @@
 // into it, Auto's steps and their rule, the harness's choice of size, and
 // the pointer landing where it points near each corner of a 16:9 window.
 #include "app/lifetimes.h"
+#include "app/main_loop.h"
 #include "app/picture_fit.h"
+#include "game/game_hooks.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
+#include "harness/scripted_events.h"
 #include "math/frame_time.h"
 #include "media/mouse.h"
 #include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/viewport.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/message_box.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -244,6 +249,57 @@ TEST(Harness, TheResolutionOptionChoosesThePictureSize) {
     }
     EXPECT_EQ(RunHarness("--frames 1 --resolution 800x600"), 2);
     EXPECT_EQ(RunHarness("--frames 1 --resolution"), 2);
+}
+
+namespace {
+
+// What the picture was drawn at, as the first frame's mode sees it.
+class SizeProbe : public gameMode {
+public:
+    void Render() override { GetPictureSize(width, height); }
+    int width = 0, height = 0;
+};
+
+} // namespace
+
+TEST(PictureSizing, TheGameStartsWithTheChoiceItsSettingsKept) {
+    struct Case {
+        const char* file;
+        int width, height; // in an 800 x 600 window
+    };
+    const Case cases[] = {
+        {"resolution=native\n", 800, 600},
+        {"resolution=640x480\n", 640, 480},
+        {"resolution=auto\n", 800, 600}, // Auto starts at the window's size
+        {"", 800, 600},                  // none kept: Auto
+        {"resolution=1x1\n", 800, 600},  // unreadable: Auto
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string folder = ScratchPath("settings");
+        ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+        FILE* file = std::fopen((folder + "/settings.cfg").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.file, file);
+        std::fclose(file);
+        SizeProbe probe;
+        SetMessageBoxesLogOnly(true);
+        UseScriptedEvents();
+        UseFixedStepClock();
+        SetFrameLimit(2);
+        SetStartupMode(&probe);
+        LaunchOptions options;
+        options.windowed = true;
+        options.hiddenWindow = true;
+        options.fixedSeed = true;
+        options.windowWidth = 800;
+        options.windowHeight = 600;
+        options.settingsFolder = folder;
+        options.resolutionFromSettings = true;
+        ASSERT_EQ(RunGame(options), 0);
+        EXPECT_EQ(probe.width, c.width);
+        EXPECT_EQ(probe.height, c.height);
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
+#include "platform/settings_store.h"
 #include "platform/window.h"
 #include "support/console_layout.h"
 #include "support/gl_context.h"
@@ -307,6 +308,7 @@ TEST_F(GameMenuTest, ResolutionChoosesThePictureSizeAndFullScreenShowsWhatTheWin
         Frame({c.key});
         EXPECT_EQ(pictureSizing.Choice(), c.choice);
         EXPECT_TRUE(pictureSizing.refit) << "the frame loop fits the picture anew";
+        EXPECT_EQ(settings.Get(kResolutionSetting), int(c.choice)) << "kept for the next run";
     }
     Frame({DIK_DOWN});
     const bool before = IsFullscreen();
