@@ -440,3 +440,83 @@ TEST_F(WidePicture, AClickNearEachCornerPicksTheOpponentStandingThere) {
         }
     }
 }
+
+namespace {
+
+// A hidden 1280 x 720 window drawn at its size: the layout's units are 1.5
+// of its pixels.
+class WideWindow : public GLTest {
+protected:
+    void SetUp() override {
+        SetMessageBoxesLogOnly(true);
+        ASSERT_TRUE(StartPlatform());
+        WindowSettings settings;
+        settings.hidden = true;
+        settings.width = 1280;
+        settings.height = 720;
+        ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
+        StartRenderer();
+        ASSERT_TRUE(SetPictureSize(1280, 720));
+        screen.Resize(1280, 720);
+        UseScriptedEvents();
+    }
+    // The player's pointer on picture pixel (x, y from the top).
+    void MoveTo(int x, int y) {
+        ASSERT_TRUE(ScheduleEvent(0, {EventKind::MouseMove, 0, 0, x, y}));
+        Event event;
+        while (TakeEvent(event)) {
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(WideWindow, ThePointerReadsInLayoutUnitsAndPicksItsOwnPixel) {
+    CMouse mouse;
+    MoveTo(0, 0); // the picture's top left corner, left of the layout's box
+    mouse.Update();
+    EXPECT_EQ(mouse.x, -107); // the box starts 160 pixels (106.7 units) in
+    EXPECT_EQ(mouse.y, 479);
+    MoveTo(1279, 719);
+    mouse.Update();
+    EXPECT_EQ(mouse.x, 746);
+    EXPECT_EQ(mouse.y, 0);
+    int px, py;
+    mouse.PickPixel(px, py);
+    EXPECT_EQ(px, 1279);
+    EXPECT_EQ(py, 0);
+    // A position the game set itself is picked in the middle of its unit.
+    mouse.x = 320;
+    mouse.y = 240;
+    mouse.PickPixel(px, py);
+    EXPECT_EQ(px, 640);
+    EXPECT_EQ(py, 360);
+}
+
+TEST_F(WideWindow, WhileTheCameraTurnsSmallMovesAddUpInsteadOfVanishing) {
+    // Each frame the pointer is put back in the middle (picture point 640.75,
+    // 359.25) and the player moves it into pixel (641, 360): three quarters
+    // of a pixel right (half a unit) and one and a quarter down (five sixths
+    // of one). Ten frames make five units right and eight down, where
+    // rounding each frame alone would make ten and ten.
+    CMouse mouse;
+    mouse.Warp(320, 239);
+    int right = 0, up = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        MoveTo(641, 360);
+        mouse.Update();
+        right += mouse.x - 320;
+        up += mouse.y - 240;
+        mouse.Warp(320, 239);
+    }
+    EXPECT_NEAR(right, 5, 1);
+    EXPECT_NEAR(up, -8, 1);
+    // Held still, it stays put.
+    int still = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        mouse.Update();
+        still += std::abs(mouse.x - 320) + std::abs(mouse.y - 240);
+        mouse.Warp(320, 239);
+    }
+    EXPECT_EQ(still, 0);
+}
