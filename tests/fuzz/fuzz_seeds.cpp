@@ -1,10 +1,12 @@
 // Writes the small files the fuzz targets start from, by kind, into the
 // folder it is given: pictures of every depth and shape the readers take,
 // RAW pictures and RAW records, JPEGs, models, width tables, configuration
-// files, player records, WAV and MIDI files and settings files. Each is a
-// few hundred bytes, so the fuzzers mutate them quickly.
+// files, player records, WAV and MIDI files, settings files and replays.
+// Each is a few hundred bytes (a replay some 55 KB, nearly all of it its
+// sea), so the fuzzers mutate them quickly.
 #include "models/b3d.h"
 #include "net/player_update.h"
+#include "net/replay_writer.h"
 #include "support/bmp_fixture.h"
 #include "support/sound_files.h"
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -20,6 +23,52 @@
 namespace {
 
 std::string root;
+
+struct BytesSink : ReplaySink {
+    bool Write(const uint8_t* bytes, size_t size) override {
+        data.insert(data.end(), bytes, bytes + size);
+        return true;
+    }
+    std::vector<uint8_t> data;
+};
+
+// A short duel of `kind`: inputs that change, a pick, and in a network duel
+// records and a lost and found connection.
+std::vector<uint8_t> Replay(ReplayDuelKind kind, int frames) {
+    ReplayHeader header;
+    header.kind = kind;
+    header.seed = 7;
+    header.clockFrequency = 1000000;
+    BytesSink sink;
+    ReplayWriter writer;
+    writer.Begin(header, sink);
+    auto frame = std::make_unique<ReplayFrame>();
+    for (int i = 0; i < frames; ++i) {
+        ReplayFrame& f = *frame;
+        f.updated = i % 9 != 4;
+        f.step = i % 3 ? 1.0 : 2.5;
+        f.clock = int64_t(i) * 12000;
+        f.keysNow[25] = uint8_t(i % 4 == 0);
+        f.buttons.pressed[0] = f.picked = i % 6 == 0;
+        f.pick = {float(i), 30.0f, -4.0f};
+        f.camera.yaw = float(i % 20);
+        f.netCount = 0;
+        if (kind == ReplayDuelKind::Host && i % 2 == 0) {
+            ReplayNetEvent& e = f.net[f.netCount++];
+            e.kind = ReplayNetKind::Record;
+            e.record.senderId = 1;
+            e.record.sequence = uint32_t(i);
+            e.record.casting = i % 8 == 0;
+        }
+        if (kind == ReplayDuelKind::Host && i == 30)
+            f.net[f.netCount++] = {ReplayPhase::AfterUpdate, ReplayNetKind::Disconnected, {}, 10.5};
+        if (kind == ReplayDuelKind::Host && i == 31)
+            f.net[f.netCount++] = {ReplayPhase::BeforeUpdate, ReplayNetKind::Connected, {}, 0.0};
+        writer.Add(f);
+    }
+    writer.Finish();
+    return sink.data;
+}
 
 void Write(const std::string& kind, const std::string& name, const std::vector<uint8_t>& bytes) {
     mkdir((root + "/" + kind).c_str(), 0755);
@@ -194,5 +243,7 @@ int main(int argc, char** argv) {
     const std::string kept = "# a note\nmusic_volume=3\nai_skill=0.5\nfullscreen=no\n"
                              "connection=lan\nserver_address=10.0.0.2\nresolution=800x600\n";
     Write("settings", "settings.cfg", std::vector<uint8_t>(kept.begin(), kept.end()));
+    Write("replay", "single.replay", Replay(ReplayDuelKind::Single, 20));
+    Write("replay", "host.replay", Replay(ReplayDuelKind::Host, 160));
     return 0;
 }
