@@ -108,6 +108,7 @@ void HandleWindowEvent(const Event& event) {
 }
 
 void RunFrame() {
+    SetFrameClock(ClockCounter(), ClockFrequency());
     ReadKeyboard();
     SwitchPendingMode();
     const bool first = PresentedFrameCount() == 0;
@@ -143,6 +144,7 @@ void ResetFrameLoop() {
     quitFlag = false;
     lastFrameMark = 0;
     currentFrameMark = 0;
+    ClearFrameClock();
 }
 
 void RequestQuit() {

@@ -1,12 +1,12 @@
 #include "math/timer.h"
 
-#include "platform/clock.h"
+#include "math/frame_time.h"
 
 void Timer::Start() {
-    start = ClockCounter();
+    start = FrameClock();
 }
 
 double Timer::Elapsed() {
-    now = ClockCounter();
-    return double((float(now) - float(start)) / float(ClockFrequency()));
+    now = FrameClock();
+    return double((float(now) - float(start)) / float(FrameClockFrequency()));
 }

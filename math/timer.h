@@ -1,5 +1,6 @@
-// A stopwatch on the high-resolution counter. Animation frames advance in real
-// time through it; under the harness the counter is the fixed-step clock.
+// A stopwatch on the frame clock (math/frame_time.h), the high-resolution
+// counter as each frame began. Animation frames advance in real time
+// through it; under the harness the counter is the fixed-step clock.
 #pragma once
 
 #include <cstdint>

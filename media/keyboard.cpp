@@ -249,3 +249,18 @@ int32_t WaitForKey() {
     PresentEcho();
     return ReadKey();
 }
+
+void GetKeyState(uint8_t down[32], uint8_t presses[256]) {
+    for (int i = 0; i < 32; ++i) down[i] = 0;
+    for (int code = 0; code < 256; ++code) {
+        if (keyState[code] & 0x80) down[code >> 3] |= uint8_t(1u << (code & 7));
+        presses[code] = framePresses[code];
+    }
+}
+
+void SetKeyState(const uint8_t down[32], const uint8_t presses[256]) {
+    for (int code = 0; code < 256; ++code) {
+        keyState[code] = (down[code >> 3] >> (code & 7)) & 1 ? 0x80 : 0;
+        framePresses[code] = presses[code];
+    }
+}

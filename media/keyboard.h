@@ -71,6 +71,10 @@ void UnacquireKeyboard();
 // as pressed.
 HRESULT ReadKeyboard();
 bool KeyDown(int scanCode);
+// What the frame read: one bit a scan code for a key down, and each key's
+// presses. A replay keeps them, and gives them back in their place.
+void GetKeyState(uint8_t down[32], uint8_t presses[256]);
+void SetKeyState(const uint8_t down[32], const uint8_t presses[256]);
 // Went down between the last two reads, also when it came up again before
 // the second: a tap shorter than a frame counts.
 bool KeyPressed(int scanCode);

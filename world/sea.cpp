@@ -320,3 +320,29 @@ void CSea::Render() {
         glMatrixMode(GL_MODELVIEW);
     }
 }
+
+void CSea::SaveTimeState(TimeState& state) const {
+    state.level = level;
+    state.targetLevel = targetLevel;
+    state.levelProgress = levelProgress;
+    state.levelDelta = levelDelta;
+    state.waveAmplitude = waveAmplitude;
+    for (int i = 0; i < kGrid * kGrid; ++i) {
+        state.phases[i] = wavePhase[i];
+        state.heights[i] = IsBuilt() ? arrays->positions[3 * i + 1] : level;
+    }
+}
+
+void CSea::RestoreTimeState(const TimeState& state) {
+    if (!IsBuilt()) return;
+    level = state.level;
+    targetLevel = state.targetLevel;
+    levelProgress = state.levelProgress;
+    levelDelta = state.levelDelta;
+    waveAmplitude = state.waveAmplitude;
+    for (int i = 0; i < kGrid * kGrid; ++i) {
+        wavePhase[i] = state.phases[i];
+        arrays->positions[3 * i + 1] = state.heights[i];
+    }
+    MovePatchesTo(level);
+}

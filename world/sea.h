@@ -41,6 +41,18 @@ public:
     // first Cull.
     void Render();
 
+    // What the frames so far made of the sea, which a duel starts from: the
+    // level's easing, and each vertex's wave phase and height (the part out
+    // of view keeps the height it had when last in view).
+    struct TimeState {
+        float level, targetLevel, levelProgress, levelDelta, waveAmplitude;
+        float phases[kGrid * kGrid];  // column-major, as wavePhase
+        float heights[kGrid * kGrid]; // row-major, as the vertices
+    };
+    void SaveTimeState(TimeState& state) const;
+    // Nothing before the sea is built.
+    void RestoreTimeState(const TimeState& state);
+
     void SetupPatches();
     void BuildNormalTable();
     // For a vertex of height a whose neighbours along x and z are b and c.
