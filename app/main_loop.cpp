@@ -113,12 +113,15 @@ void RunFrame() {
     SwitchPendingMode();
     const bool first = PresentedFrameCount() == 0;
     if (first) MarkStartUp("entered");
+    ReplayFrameBegins();
     GameUpdate();
+    ReplayUpdateEnds();
     if (first) MarkStartUp("updated");
     // Whatever the game did this frame (a menu, the help), a connection is
     // kept alive and a silent peer noticed.
     gameClient.Tick();
     ComputeFrameTime();
+    ReplayFrameEnds();
     screen.Render();
     PresentFrame();
     // A new size first, so the pointer is read on the picture now drawn.

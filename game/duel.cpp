@@ -93,29 +93,36 @@ void Duel::ReportHazard(int type, const Vector3& position) {
 
 void Duel::ConnectNetwork() {
     DuelPlayerHooks hooks;
-    hooks.applyRemote = [this](const PlayerUpdate& record) {
-        static_cast<NetPlayer&>(*players[1 - localSide]).Apply(record);
-    };
+    hooks.applyRemote = [this](const PlayerUpdate& record) { ApplyRemote(record); };
     hooks.sendLocal = [this] {
         static_cast<UserPlayer&>(*players[localSide]).Send(gameClient.connected, gameClient);
     };
-    // With both wizards' places, so that two machines' logs show whether
-    // each saw the other's wizard where it was; a loss also with how long
-    // the peer had been silent, which tells a vanished peer from one that
-    // said it was leaving.
     hooks.connectionChanged = [this](bool connected) {
-        const Vector3 at[2] = {wizards[0].Body() ? wizards[0].Body()->position : Vector3{0, 0, 0},
-                               wizards[1].Body() ? wizards[1].Body()->position : Vector3{0, 0, 0}};
-        if (connected)
-            arena.LogEvent("connected %.2f %.2f %.2f %.2f %.2f %.2f", at[0].x, at[0].y, at[0].z,
-                           at[1].x, at[1].y, at[1].z);
-        else
-            arena.LogEvent("disconnected %.2f %.2f %.2f %.2f %.2f %.2f silent %.2f", at[0].x,
-                           at[0].y, at[0].z, at[1].x, at[1].y, at[1].z,
-                           gameClient.SecondsSinceHeard());
+        ConnectionChanged(connected, gameClient.SecondsSinceHeard());
     };
     gameClient.players = hooks;
     hooked = true;
+}
+
+void Duel::ApplyRemote(const PlayerUpdate& record) {
+    if (recorder) recorder->Record(record);
+    static_cast<NetPlayer&>(*players[1 - localSide]).Apply(record);
+}
+
+// With both wizards' places, so that two machines' logs show whether each
+// saw the other's wizard where it was; a loss also with how long the peer
+// had been silent, which tells a vanished peer from one that said it was
+// leaving.
+void Duel::ConnectionChanged(bool connected, double silentSeconds) {
+    if (recorder) recorder->Connection(connected, silentSeconds);
+    const Vector3 at[2] = {wizards[0].Body() ? wizards[0].Body()->position : Vector3{0, 0, 0},
+                           wizards[1].Body() ? wizards[1].Body()->position : Vector3{0, 0, 0}};
+    if (connected)
+        arena.LogEvent("connected %.2f %.2f %.2f %.2f %.2f %.2f", at[0].x, at[0].y, at[0].z,
+                       at[1].x, at[1].y, at[1].z);
+    else
+        arena.LogEvent("disconnected %.2f %.2f %.2f %.2f %.2f %.2f silent %.2f", at[0].x, at[0].y,
+                       at[0].z, at[1].x, at[1].y, at[1].z, silentSeconds);
 }
 
 void Duel::EndBoutWhenAWizardDies() {

@@ -6,6 +6,7 @@
 // reaches the next.
 #pragma once
 
+#include "game/replay_recorder.h"
 #include "math/vector.h"
 #include "models/arena.h"
 #include "models/wizard.h"
@@ -79,6 +80,11 @@ public:
     void NewBout();
     // Spells and particle systems go, and the flames that were among them.
     void ClearEffects();
+    // The network's events as its hooks hand them over, and as a replay
+    // gives them back: a record for the network player, and the connection
+    // made or lost (with how long the peer had been silent).
+    void ApplyRemote(const PlayerUpdate& record);
+    void ConnectionChanged(bool connected, double silentSeconds);
 
     // What wizards, spells and players see of the duel.
     Arena arena;
@@ -91,6 +97,9 @@ public:
     bool networked = false;
     int32_t localSide = 0;
     Bout bout;
+    // Writes this duel's replay; none for a duel played back, the one
+    // behind the intro, or where no file can be made.
+    std::unique_ptr<ReplayRecorder> recorder;
     // Last, so its spells go before everything they reach.
     SpellManager spells;
 

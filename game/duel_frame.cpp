@@ -11,6 +11,7 @@
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/gl.h"
+#include "players/user_player.h"
 #include "world/island_layout.h"
 #include "world/sea.h"
 #include "world/skybox.h"
@@ -32,10 +33,27 @@ void DrawBodySphere(const Vector3& centre, float radius) {
 
 void mainGM_c::Update() {
     if (!duel) return;
+    // A replay runs the update only in the frames whose update ran when it
+    // was recorded, with the help pages and the camera as they were then.
+    if (playback) {
+        if (!playback->Advancing() || !playback->Frame().updated) return;
+        helpMode = playback->Frame().help;
+        RestoreCamera(playback->Frame().camera);
+    }
+    if (duel->recorder) {
+        duel->recorder->UpdateBegins(helpMode);
+        duel->recorder->Camera(*camera);
+    }
     land.ClearStamps();
     // A network duel's step comes first: it may connect, and the screen
-    // follows from that.
-    if (!helpMode && state == 0 && duel->networked) gameClient.Update();
+    // follows from that. In a replay the network's events of the update
+    // come in here.
+    if (!helpMode && state == 0 && duel->networked) {
+        if (playback)
+            playback->DeliverInUpdate();
+        else
+            gameClient.Update();
+    }
     switch (Screen()) {
     case DuelScreen::Help:
         UpdateHelp();
@@ -66,9 +84,34 @@ void mainGM_c::Update() {
 void mainGM_c::UpdatePlay() {
     ClearConsoleWhenIdle();
     DuelKeys();
+    // The camera as the user player walks by it and the point its click
+    // picked: recorded here, and given back in a replay in place of the
+    // camera control and the picture the click landed on.
+    UserPlayer* user = LocalUser();
+    if (playback) {
+        RestoreCamera(playback->Frame().camera);
+        if (user) user->UseReplayPick(playback->Frame().picked, playback->Frame().pick);
+    } else if (duel->recorder) {
+        duel->recorder->Camera(*camera);
+    }
     for (auto& player : duel->players)
         if (player) player->update();
+    if (duel->recorder && user && user->Picked()) duel->recorder->Picked(user->PickedPoint());
     for (Wizard& wizard : duel->wizards) wizard.Update();
+}
+
+UserPlayer* mainGM_c::LocalUser() {
+    VeskPlayer* player = duel ? duel->players[duel->localSide].get() : nullptr;
+    return player && player->kind() == VeskPlayer::kUser ? static_cast<UserPlayer*>(player)
+                                                         : nullptr;
+}
+
+void mainGM_c::RestoreCamera(const ReplayCamera& recorded) {
+    camera->target = recorded.target;
+    camera->yaw = recorded.yaw;
+    camera->pitch = recorded.pitch;
+    camera->roll = recorded.roll;
+    camera->distance = recorded.distance;
 }
 
 void mainGM_c::UpdateIntro() {
@@ -81,7 +124,7 @@ void mainGM_c::UpdateHelp() {
 
 // The players and wizards wait.
 void mainGM_c::UpdateWaiting() {
-    gameClient.waitingScreen.Update([] { mainMenu.Open(); });
+    if (!playback) gameClient.waitingScreen.Update([] { mainMenu.Open(); });
 }
 
 void mainGM_c::ClearConsoleWhenIdle() {

@@ -63,9 +63,21 @@ const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
     {DIK_I, &mainGM_c::ToggleInfoMode}, // I also toggles the physics above
 };
 
+// A replay plays the keys' effects on the duel and nothing that reaches
+// past it: the network, the menus, the real pointer, a pick on the picture;
+// the camera control's outcome comes back recorded.
+bool mainGM_c::ReachesOutside(void (mainGM_c::*action)()) {
+    return action == &mainGM_c::LeaveNetworkDuel || action == &mainGM_c::SendTestCode ||
+           action == &mainGM_c::PrintPointUnderMouse || action == &mainGM_c::CameraControl ||
+           action == &mainGM_c::OpenMainMenu;
+}
+
 void mainGM_c::DuelKeys() {
-    for (const DuelKey& row : kDuelKeys)
-        if (row.key == kEveryFrame || KeyPressed(row.key)) (this->*row.action)();
+    for (const DuelKey& row : kDuelKeys) {
+        if (row.key != kEveryFrame && !KeyPressed(row.key)) continue;
+        if (playback && ReachesOutside(row.action)) continue;
+        (this->*row.action)();
+    }
 }
 
 void mainGM_c::LeaveNetworkDuel() {
@@ -143,6 +155,13 @@ void mainGM_c::PrintLightOn() {
 
 void mainGM_c::Pause() {
     ConsolePrintf("Game paused. Press any key");
+    // A replay shows the picture the pause showed, and the rest of the
+    // frame runs with no time passing, as it did after the wait.
+    if (playback) {
+        screen.Render();
+        SetSpeedmod(0.0);
+        return;
+    }
     WaitForKey();
 }
 

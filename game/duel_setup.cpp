@@ -1,6 +1,7 @@
 // The duel's set-up: what the run loads once, and the start of each duel.
 #include "game/main_gm.h"
 
+#include "math/frame_time.h"
 #include "math/random_generator.h"
 #include "math/trig_table.h"
 #include "media/console_text.h"
@@ -10,12 +11,17 @@
 #include "media/texture.h"
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
+#include "platform/error_box.h"
 #include "platform/files.h"
 #include "platform/gl.h"
+#include "platform/harness.h"
 #include "world/island.h"
 #include "world/island_layout.h"
 #include "world/sea.h"
 #include "world/skybox.h"
+
+#include <cstring>
+#include <string>
 
 void mainGM_c::Enter() {
     startPositions[0] = kStartPositions[0];
@@ -70,7 +76,7 @@ void mainGM_c::LoadSounds() {
 }
 
 void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skill) {
-    SeedDuelRandom(NextDuelSeed());
+    StopReplay();
     camera->target.y = 0.0f; // the terrain clearance lifts it again
     pendingState = 0;
     // The network client lets go of the old players before they go; a
@@ -80,14 +86,78 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
     who.multiplayer = multiplayer;
     who.join = join;
     who.skill = skill;
-    // The last duel goes with everything it made.
+    // The last duel goes with everything it made before the new one's dice
+    // are seeded and the sea it starts from is taken: its spells' ends may
+    // move the sea.
+    duel.reset();
+    const uint32_t seed = NextDuelSeed();
+    SeedDuelRandom(seed);
     duel = std::make_unique<Duel>(Ground(), who);
+    auto recorder = std::make_unique<ReplayRecorder>();
+    if (recorder->Begin(seed, sea.get(), uint32_t(PresentedFrameCount())))
+        duel->recorder = std::move(recorder);
     if (multiplayer) {
         duel->ConnectNetwork();
         // The LAN's discovery unless the Connection option says Internet.
         gameClient.Start(!join, gameClient.players, internet ? config.serverAddress : nullptr);
         ConsolePrintf("%s", join ? "joining game" : "hosting game");
     }
+    duel->arena.LogEvent("start");
+}
+
+bool mainGM_c::StartReplay(const char* path) {
+    auto replay = std::make_unique<ReplayPlayback>();
+    std::string error;
+    // A name given on the command line means the folder the game started in.
+    const std::string file = path && *path ? PreferStartFolder(path) : "";
+    if (!replay->Open(file.c_str(), error)) {
+        ErrorBox("%s", error.c_str());
+        return false;
+    }
+    StopReplay();
+    playback = std::move(replay);
+    StartReplayDuel(playback->Header());
+    playback->FirstFrame();
+    screen.view = &playback->View();
+    ConsolePrintf("%s\n", playback->Status().c_str());
+    return true;
+}
+
+void mainGM_c::StopReplay() {
+    if (!playback) return;
+    playback.reset();
+    screen.view = &screen.camera;
+    gameClient.connected = false;
+}
+
+// As StartDuel made it, but from the replay: its seed, its players, the sea
+// and the clock it began with, and no network.
+void mainGM_c::StartReplayDuel(const ReplayHeader& h) {
+    camera->target.y = 0.0f;
+    pendingState = 0;
+    gameClient.Stop();
+    gameClient.connected = false;
+    duel.reset();
+    if (sea) {
+        auto state = std::make_unique<CSea::TimeState>();
+        state->level = h.start.seaLevel;
+        state->targetLevel = h.start.seaTargetLevel;
+        state->levelProgress = h.start.seaLevelProgress;
+        state->levelDelta = h.start.seaLevelDelta;
+        state->waveAmplitude = h.start.seaWaveAmplitude;
+        std::memcpy(state->phases, h.start.seaPhases, sizeof state->phases);
+        std::memcpy(state->heights, h.start.seaHeights, sizeof state->heights);
+        sea->RestoreTimeState(*state);
+    }
+    SetFrameClock(h.startClock, h.clockFrequency);
+    SeedDuelRandom(h.seed);
+    DuelPlayers who;
+    who.multiplayer = h.Networked();
+    who.join = h.kind == ReplayDuelKind::Join;
+    who.skill = h.skills[1];
+    duel = std::make_unique<Duel>(Ground(), who);
+    if (h.kind == ReplayDuelKind::Computers) duel->MakeComputerPlayer(0, h.skills[0]);
+    if (who.multiplayer) duel->ConnectNetwork();
     duel->arena.LogEvent("start");
 }
 

@@ -1,5 +1,6 @@
 #include "game/game_hooks.h"
 
+#include "frontend/mi_menu.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
@@ -24,6 +25,34 @@ void SetQuitRequest(void (*request)()) {
 
 void RequestGameQuit() {
     if (quitRequest) quitRequest();
+}
+
+void ReplayFrameBegins() {
+    if (duelMode.playback)
+        duelMode.playback->FrameBegins(currentMenu != nullptr);
+    else if (duelMode.duel && duelMode.duel->recorder)
+        duelMode.duel->recorder->FrameBegins();
+}
+
+void ReplayUpdateEnds() {
+    if (duelMode.playback)
+        duelMode.playback->UpdateEnds();
+    else if (duelMode.duel && duelMode.duel->recorder)
+        duelMode.duel->recorder->UpdateEnds();
+}
+
+void ReplayFrameEnds() {
+    if (duelMode.playback) {
+        duelMode.playback->FrameEnds();
+    } else if (duelMode.duel && duelMode.duel->recorder) {
+        VeskPlayer* const players[2] = {duelMode.duel->players[0].get(),
+                                        duelMode.duel->players[1].get()};
+        duelMode.duel->recorder->FrameEnds(players);
+    }
+}
+
+int ReplayFrameNumber() {
+    return duelMode.playback ? duelMode.playback->FrameNumber() : -1;
 }
 
 void GameInit() {

@@ -14,3 +14,14 @@ void SetStartupMode(gameMode* mode);
 // does nothing.
 void SetQuitRequest(void (*request)());
 void RequestGameQuit();
+
+// The frame loop's side of replays: recording every duel, or playing one
+// back. Begins comes right before the game's update and UpdateEnds right
+// after it; FrameEnds where the loop has measured the frame, whose step a
+// replay being watched then sets itself.
+void ReplayFrameBegins();
+void ReplayUpdateEnds();
+void ReplayFrameEnds();
+// The replay being watched: the frame it shows as the run that recorded it
+// counted; -1 when none is.
+int ReplayFrameNumber();

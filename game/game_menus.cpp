@@ -49,6 +49,11 @@ void ShowHelp(int32_t) {
     if (actions.showHelp) actions.showHelp();
 }
 
+// Every menu closes, as for a new duel; without a replay the menu stays.
+void WatchLastDuel(int32_t) {
+    if (actions.watchLastDuel && actions.watchLastDuel()) mainMenu.CloseAll();
+}
+
 void Quit(int32_t) {
     if (actions.connected && actions.connected()) {
         if (actions.leave) actions.leave();
@@ -155,6 +160,7 @@ void CMainMenu::Build() {
     AddItem("Options           ", ITEM_THING, OpenOptions);
     AddItem("Intro/Credits        ", ITEM_THING, RestartIntro);
     AddItem("Help", ITEM_THING, ShowHelp);
+    AddItem("Watch last duel", ITEM_THING, WatchLastDuel);
     AddItem("", ITEM_DIVIDER, nullptr);
     AddItem("QUIT", ITEM_THING, Quit);
 }

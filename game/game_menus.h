@@ -23,6 +23,8 @@ struct MenuActions {
     void (*invertMouseX)(bool on) = nullptr;
     void (*invertMouseY)(bool on) = nullptr;
     void (*playTestEffect)() = nullptr;
+    // The newest replay played back; false when there is none to play.
+    bool (*watchLastDuel)() = nullptr;
     // The network client: whether it talks to a peer, and leaving it (the
     // leave message, and then it is no longer connected).
     bool (*connected)() = nullptr;

@@ -6,6 +6,7 @@
 #include "media/screen.h"
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
+#include "platform/replay_files.h"
 #include "platform/window.h"
 #include "world/sea.h"
 
@@ -62,12 +63,18 @@ MenuActions DuelMenuActions() {
     actions.invertMouseX = [](bool on) { duelMode.invertMouseX = on; };
     actions.invertMouseY = [](bool on) { duelMode.invertMouseY = on; };
     actions.playTestEffect = [] { duelMode.sounds.slide.Play(); };
+    actions.watchLastDuel = [] { return duelMode.StartReplay(LatestReplay().c_str()); };
     actions.connected = [] { return gameClient.connected; };
     actions.leave = [] { gameClient.Leave(); };
     return actions;
 }
 
 void mainGM_c::SetState(int32_t s) {
+    // The intro is no duel: a replay being written or watched ends here.
+    if (s == 1) {
+        StopReplay();
+        if (duel && duel->recorder) duel->recorder->Stop();
+    }
     pendingState = s;
     if (s == 0) Mouse.Show();
     if (s == 1) intro.Start();
@@ -76,6 +83,7 @@ void mainGM_c::SetState(int32_t s) {
 
 void mainGM_c::Leave() {
     ShowSystemCursor(false);
+    StopReplay();
     duel.reset();
 }
 
@@ -95,11 +103,14 @@ mainGM_c::DuelScreen mainGM_c::Screen() const {
 }
 
 void mainGM_c::Shutdown() {
+    StopReplay();
     duel.reset();
 }
 
 void mainGM_c::ResetRun() {
-    // The duel first: it stands on the run's island and in its sea.
+    // A replay being watched, then the duel: it stands on the run's island
+    // and in its sea.
+    StopReplay();
     duel.reset();
     // The sound table, the songs and the textures the run held are gone.
     static_cast<DuelRun&>(*this) = DuelRun();

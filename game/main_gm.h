@@ -12,6 +12,7 @@
 #include "game/game_info_display.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
+#include "game/replay_playback.h"
 #include "math/vector.h"
 #include "media/music.h"
 #include "models/arena.h"
@@ -27,6 +28,7 @@
 
 class CSea;
 class OrbitalCamera;
+class UserPlayer;
 
 // The duel's debugging switches and the camera control's own state; they
 // keep their values for the whole run.
@@ -100,6 +102,11 @@ public:
     // computer at `skill`, or a network duel as host (side 0) or joiner
     // (side 1).
     void StartDuel(bool multiplayer, bool internet, bool join, double skill);
+    // Plays the replay in `path` in place of the duel under way, from the
+    // next frame on; false, with the console saying why, when it cannot be
+    // read. A new duel ends the playback.
+    bool StartReplay(const char* path);
+    void StopReplay();
     // The player of `side` becomes a computer player at `skill`, steering
     // that side's wizard: both sides of a match the harness runs between two
     // computers.
@@ -131,6 +138,8 @@ public:
     // The duel under way: made by Enter, replaced by each StartDuel, gone
     // when the screen is left or the run shuts down.
     std::unique_ptr<Duel> duel;
+    // The replay being watched, while one is.
+    std::unique_ptr<ReplayPlayback> playback;
 
 private:
     struct DuelKey;
@@ -138,6 +147,11 @@ private:
 
     // What the next duel stands in.
     DuelGround Ground();
+    // The duel a replay recorded, as it began.
+    void StartReplayDuel(const ReplayHeader& header);
+    void RestoreCamera(const ReplayCamera& recorded);
+    // The user player at this machine, if one plays.
+    UserPlayer* LocalUser();
     void UpdatePlay();
     void UpdateIntro();
     void UpdateHelp();
@@ -146,6 +160,7 @@ private:
     void KeepCameraAboveGround();
 
     void DuelKeys();
+    static bool ReachesOutside(void (mainGM_c::*action)());
     void CameraControl();
     void LeaveNetworkDuel();
     void SendTestCode();

@@ -17,7 +17,14 @@ constexpr float kAimAidRadius = 5.0f;
 
 UserPlayer::UserPlayer(OrbitalCamera& camera_) : camera(camera_) {}
 
+void UserPlayer::UseReplayPick(bool havePoint, const Vector3& point) {
+    replayed = true;
+    picked = havePoint;
+    pickedPoint = point;
+}
+
 void UserPlayer::update() {
+    if (!replayed) picked = false;
     if (!wizard) return;
     if (Mouse.buttons[kMouseLeft].pressed) Aim();
     SelectSpell();
@@ -30,6 +37,10 @@ void UserPlayer::update() {
 // Through a sphere around the opponent, so that a click near the opponent
 // picks a point on it rather than the ground behind.
 void UserPlayer::Aim() {
+    if (replayed) {
+        if (picked) Cast(pickedPoint);
+        return;
+    }
     Viewport* view = currentView ? currentView : screen.view;
     const PhysicsObject* target = wizard->opponent ? wizard->opponent->Body() : nullptr;
     PickAid aid;
@@ -39,8 +50,14 @@ void UserPlayer::Aim() {
     }
     int px, py;
     Mouse.PickPixel(px, py);
-    const WorldPoint picked = PickPoint(*view, px, py, target ? &aid : nullptr);
-    const Vector3 point = {float(picked.x), float(picked.y), float(picked.z)};
+    const WorldPoint hit = PickPoint(*view, px, py, target ? &aid : nullptr);
+    const Vector3 point = {float(hit.x), float(hit.y), float(hit.z)};
+    picked = true;
+    pickedPoint = point;
+    Cast(point);
+}
+
+void UserPlayer::Cast(const Vector3& point) {
     if (!wizard->Cast(point, false)) return;
     record.casting = 1;
     record.castTarget = point;

@@ -19,12 +19,23 @@ public:
     // the sender while connected, then clears the one-send flags.
     void Send(bool connected, PlayerUpdateSender& sender);
 
+    // What a replay keeps of a click: whether this update's click picked a
+    // point to cast at, and which. A replay gives its point back before the
+    // update, and the click takes it in place of the picture's.
+    bool Picked() const { return picked; }
+    const Vector3& PickedPoint() const { return pickedPoint; }
+    void UseReplayPick(bool havePoint, const Vector3& point);
+
     PlayerUpdate record;
 
 private:
     void Aim();
+    void Cast(const Vector3& point);
     void SelectSpell();
     void Walk();
 
     OrbitalCamera& camera;
+    bool picked = false;
+    Vector3 pickedPoint = {0, 0, 0};
+    bool replayed = false;
 };

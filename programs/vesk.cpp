@@ -1,5 +1,8 @@
 // The game.
 #include "app/main_loop.h"
+#include "game/game_menus.h"
+#include "game/game_mode.h"
+#include "game/main_gm.h"
 #include "platform/settings_file.h"
 
 #include <cstdio>
@@ -7,13 +10,23 @@
 
 namespace {
 
+const char* replayFile = nullptr;
+
 void Usage(FILE* out) {
-    std::fprintf(out, "Usage: vesk [--windowed | --fullscreen]\n\n"
-                      "  --windowed    start in a 640 x 480 window\n"
-                      "  --fullscreen  start full screen\n"
-                      "  --version     show the game's version\n"
-                      "  --help        show this text\n\n"
+    std::fprintf(out, "Usage: vesk [--windowed | --fullscreen] [--replay FILE]\n\n"
+                      "  --windowed     start in a 640 x 480 window\n"
+                      "  --fullscreen   start full screen\n"
+                      "  --replay FILE  watch a recorded duel (Space pauses, Up and Down\n"
+                      "                 play faster and slower, C frees the camera)\n"
+                      "  --version      show the game's version\n"
+                      "  --help         show this text\n\n"
                       "Alt+Enter switches between full screen and the window.\n");
+}
+
+// In place of the intro, as the main menu's "Watch last duel" does.
+void WatchReplay() {
+    mainMenu.CloseAll();
+    duelMode.StartReplay(replayFile);
 }
 
 } // namespace
@@ -27,6 +40,8 @@ int main(int argc, char** argv) {
             options.windowed = true;
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             options.windowed = false;
+        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+            replayFile = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             Usage(stdout);
             return 0;
@@ -47,5 +62,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--windowed") == 0 || std::strcmp(argv[i], "--fullscreen") == 0)
             options.screenFromSettings = false;
+    if (replayFile) SetNextGameAction(WatchReplay);
     return RunGame(options);
 }

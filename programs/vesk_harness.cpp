@@ -41,13 +41,16 @@ const DuelStart kStarts[] = {
     {"computers", false, false, false, true},
 };
 const DuelStart* start = nullptr;
+const char* replayFile = nullptr;
 bool lan = false;
 double skill = 1.0;
 
 FILE* matchLog = nullptr;
 
+// A replay's lines carry the frame numbers of the run that recorded it.
 void WriteMatchLine(const char* line) {
-    std::fprintf(matchLog, "%d %s\n", PresentedFrameCount(), line);
+    const int replayed = ReplayFrameNumber();
+    std::fprintf(matchLog, "%d %s\n", replayed >= 0 ? replayed : PresentedFrameCount(), line);
     std::fflush(matchLog);
 }
 
@@ -57,6 +60,12 @@ void StartRequestedDuel() {
     mainMenu.CloseAll();
     duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, skill);
     if (start->twoComputers) duelMode.MakeComputerPlayer(0, skill);
+}
+
+// As the main menu's "Watch last duel" does, with the file given.
+void StartRequestedReplay() {
+    mainMenu.CloseAll();
+    duelMode.StartReplay(replayFile);
 }
 
 // Every `positionsEvery` frames, where the wizards are; at every frame, any
@@ -209,6 +218,11 @@ bool SetStart(const char* value) {
     return start != nullptr;
 }
 
+bool SetReplay(const char* value) {
+    replayFile = value;
+    return *value != 0;
+}
+
 bool SetLan(const char*) {
     lan = true;
     return true;
@@ -276,6 +290,10 @@ const Option kOptions[] = {
      "duel with the address in config.cfg), or computers (two\n"
      "computer players)"},
     {"--lan", nullptr, SetLan, "host and join find their peer on the LAN instead"},
+    {"--replay", "FILE", SetReplay,
+     "play the replay FILE back from the first frame, as the\n"
+     "main menu's Watch last duel does (every duel the harness\n"
+     "starts records one into $XDG_DATA_HOME/vesk/replays)"},
     {"--skill", "S", SetSkill,
      "the computers' skill for --start single and computers\n"
      "(default 1.0)"},
@@ -363,7 +381,12 @@ int main(int argc, char** argv) {
         observer.drawn = LogPositions;
         SetPresentObserver(observer);
     }
+    if (start && replayFile) {
+        std::fprintf(stderr, "vesk-harness: --start and --replay each start a duel; give one\n");
+        return 2;
+    }
     if (start) SetNextGameAction(StartRequestedDuel);
+    if (replayFile) SetNextGameAction(StartRequestedReplay);
     SetFrameLimit(frames);
     const int exitCode = RunGame(options);
     if (matchLog) std::fclose(matchLog);

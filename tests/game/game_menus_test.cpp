@@ -96,6 +96,7 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
           {"Options           ", ITEM_THING, 0},
           {"Intro/Credits        ", ITEM_THING, 0},
           {"Help", ITEM_THING, 0},
+          {"Watch last duel", ITEM_THING, 0},
           {"", ITEM_DIVIDER, 0},
           {"QUIT", ITEM_THING, 0}}},
         {&singlePlayerMenu,
