@@ -8,6 +8,10 @@ bench=build/bin/vesk-frame-bench
 [ -x "$bench" ] || { echo "build first: scripts/setup.sh" >&2; exit 1; }
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The duels' replays go to a scratch folder, not the home.
+replays=$(mktemp -d)
+trap 'rm -rf "$replays"' EXIT
+export XDG_DATA_HOME=$replays
 run=(taskset -c "${VESK_BENCH_CORES:-0,1}" "$bench" "$@")
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}"

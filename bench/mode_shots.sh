@@ -27,6 +27,10 @@ out=${1:?usage: bench/mode_shots.sh FOLDER | --compare BEFORE AFTER}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 harness=${VESK_HARNESS:-$PWD/build/bin/vesk-harness}
+# The duels' replays go to a scratch folder, not the home.
+replays=$(mktemp -d)
+trap 'rm -rf "$replays"' EXIT
+export XDG_DATA_HOME=$replays
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # mode, then the frames to save; "game" is the game's own mode.

@@ -17,7 +17,8 @@ constexpr double kBoutPause = 500.0;
 constexpr float kSurvivorHeal = 0.3333f;
 } // namespace
 
-Duel::Duel(const DuelGround& ground_, const DuelPlayers& who) : ground(ground_) {
+Duel::Duel(const DuelGround& ground_, const DuelPlayers& who)
+    : ground(ground_), connection(who.replayed ? &replayedConnection : &gameClient.connected) {
     arena.land = ground.land;
     arena.sea = ground.sea;
     arena.physics = &physics;
@@ -50,7 +51,7 @@ Duel::Duel(const DuelGround& ground_, const DuelPlayers& who) : ground(ground_) 
     players[localSide] = std::make_unique<UserPlayer>(*ground.camera);
     players[localSide]->wizard = &wizards[localSide];
     if (networked) {
-        players[other] = std::make_unique<NetPlayer>(gameClient.connected);
+        players[other] = std::make_unique<NetPlayer>(*connection);
         players[other]->wizard = &wizards[other];
         wizards[other].remoteControlled = true;
     } else {

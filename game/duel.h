@@ -50,6 +50,9 @@ struct DuelPlayers {
     bool join = false;
     // The computer's.
     double skill = 1.0;
+    // A duel played back from its replay: its network player follows the
+    // replay's connection, not the network client's.
+    bool replayed = false;
 };
 
 class Duel {
@@ -85,6 +88,9 @@ public:
     // made or lost (with how long the peer had been silent).
     void ApplyRemote(const PlayerUpdate& record);
     void ConnectionChanged(bool connected, double silentSeconds);
+    // Whether the network duel's peer is there: the client's word, or in a
+    // duel played back, the replay's.
+    bool Connected() const { return *connection; }
 
     // What wizards, spells and players see of the duel.
     Arena arena;
@@ -96,6 +102,8 @@ public:
     float waveFactorTarget = 1.0f; // the tornado raises it
     bool networked = false;
     int32_t localSide = 0;
+    // A duel played back: connected as the replay says.
+    bool replayedConnection = false;
     Bout bout;
     // Writes this duel's replay; none for a duel played back, the one
     // behind the intro, or where no file can be made.
@@ -108,4 +116,5 @@ private:
 
     DuelGround ground;
     bool hooked = false; // the network client holds this duel's hooks
+    const bool* connection;
 };

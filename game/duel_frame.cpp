@@ -185,5 +185,5 @@ void mainGM_c::Render() {
     particleManager.Render(eye, direction);
     if (pendingState != state) SetState(pendingState);
     if (helpMode) help.Draw();
-    if (duel->networked && !gameClient.connected && !currentMenu) gameClient.waitingScreen.Draw();
+    if (duel->networked && !duel->Connected() && !currentMenu) gameClient.waitingScreen.Draw();
 }

@@ -12,9 +12,9 @@
 #include "net/game_client.h"
 #include "particles/particle_manager.h"
 #include "platform/error_box.h"
+#include "platform/event_source.h"
 #include "platform/files.h"
 #include "platform/gl.h"
-#include "platform/harness.h"
 #include "world/island.h"
 #include "world/island_layout.h"
 #include "world/sea.h"
@@ -93,15 +93,16 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
     const uint32_t seed = NextDuelSeed();
     SeedDuelRandom(seed);
     duel = std::make_unique<Duel>(Ground(), who);
-    auto recorder = std::make_unique<ReplayRecorder>();
-    if (recorder->Begin(seed, sea.get(), uint32_t(PresentedFrameCount())))
-        duel->recorder = std::move(recorder);
     if (multiplayer) {
         duel->ConnectNetwork();
         // The LAN's discovery unless the Connection option says Internet.
         gameClient.Start(!join, gameClient.players, internet ? config.serverAddress : nullptr);
         ConsolePrintf("%s", join ? "joining game" : "hosting game");
     }
+    auto recorder = std::make_unique<ReplayRecorder>();
+    if (recorder->Begin(seed, sea.get(), multiplayer && gameClient.connected,
+                        uint32_t(PresentedFrameCount())))
+        duel->recorder = std::move(recorder);
     duel->arena.LogEvent("start");
 }
 
@@ -123,20 +124,24 @@ bool mainGM_c::StartReplay(const char* path) {
     return true;
 }
 
+void mainGM_c::EndRecording() {
+    if (duel && duel->recorder) duel->recorder->Stop();
+}
+
 void mainGM_c::StopReplay() {
     if (!playback) return;
     playback.reset();
     screen.view = &screen.camera;
-    gameClient.connected = false;
 }
 
 // As StartDuel made it, but from the replay: its seed, its players, the sea
-// and the clock it began with, and no network.
+// and the clock it began with. No network: a network duel under way is left,
+// and the replayed one hears only what its replay gives it, never the
+// client's own silence watch.
 void mainGM_c::StartReplayDuel(const ReplayHeader& h) {
     camera->target.y = 0.0f;
     pendingState = 0;
     gameClient.Stop();
-    gameClient.connected = false;
     duel.reset();
     if (sea) {
         auto state = std::make_unique<CSea::TimeState>();
@@ -155,9 +160,10 @@ void mainGM_c::StartReplayDuel(const ReplayHeader& h) {
     who.multiplayer = h.Networked();
     who.join = h.kind == ReplayDuelKind::Join;
     who.skill = h.skills[1];
+    who.replayed = true;
     duel = std::make_unique<Duel>(Ground(), who);
     if (h.kind == ReplayDuelKind::Computers) duel->MakeComputerPlayer(0, h.skills[0]);
-    if (who.multiplayer) duel->ConnectNetwork();
+    duel->replayedConnection = h.start.connected != 0;
     duel->arena.LogEvent("start");
 }
 

@@ -63,7 +63,11 @@ MenuActions DuelMenuActions() {
     actions.invertMouseX = [](bool on) { duelMode.invertMouseX = on; };
     actions.invertMouseY = [](bool on) { duelMode.invertMouseY = on; };
     actions.playTestEffect = [] { duelMode.sounds.slide.Play(); };
-    actions.watchLastDuel = [] { return duelMode.StartReplay(LatestReplay().c_str()); };
+    // The duel under way is the last one: its file is finished first.
+    actions.watchLastDuel = [] {
+        duelMode.EndRecording();
+        return duelMode.StartReplay(LatestReplay().c_str());
+    };
     actions.connected = [] { return gameClient.connected; };
     actions.leave = [] { gameClient.Leave(); };
     return actions;
@@ -98,7 +102,7 @@ void mainGM_c::NewBout() {
 mainGM_c::DuelScreen mainGM_c::Screen() const {
     if (helpMode) return DuelScreen::Help;
     if (state == 1) return DuelScreen::Intro;
-    if (duel && duel->networked && !gameClient.connected) return DuelScreen::Waiting;
+    if (duel && duel->networked && !duel->Connected()) return DuelScreen::Waiting;
     return DuelScreen::Play;
 }
 

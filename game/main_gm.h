@@ -107,6 +107,8 @@ public:
     // read. A new duel ends the playback.
     bool StartReplay(const char* path);
     void StopReplay();
+    // The duel under way goes on unrecorded, its replay finished.
+    void EndRecording();
     // The player of `side` becomes a computer player at `skill`, steering
     // that side's wizard: both sides of a match the harness runs between two
     // computers.

@@ -1,5 +1,6 @@
 #include "game/replay_playback.h"
 
+#include "frontend/mi_menu.h"
 #include "game/game_menus.h"
 #include "game/main_gm.h"
 #include "math/angles.h"
@@ -80,7 +81,7 @@ bool ReplayPlayback::Load() {
 }
 
 void ReplayPlayback::SaveViewerInput() {
-    GetKeyBits(viewerBefore, viewerNow);
+    GetKeyState(viewerDown, viewerPresses);
     for (int i = 0; i < 3; ++i) {
         viewerHeld[i] = Mouse.buttons[i].held;
         viewerPressed[i] = Mouse.buttons[i].pressed;
@@ -91,7 +92,7 @@ void ReplayPlayback::SaveViewerInput() {
 
 void ReplayPlayback::RestoreViewerInput() {
     if (!installed) return;
-    SetKeyBits(viewerBefore, viewerNow);
+    SetKeyState(viewerDown, viewerPresses);
     for (int i = 0; i < 3; ++i) {
         Mouse.buttons[i].held = viewerHeld[i];
         Mouse.buttons[i].pressed = viewerPressed[i];
@@ -103,7 +104,7 @@ void ReplayPlayback::RestoreViewerInput() {
 
 void ReplayPlayback::Install() {
     const ReplayFrame& f = *frame;
-    SetKeyBits(f.keysBefore, f.keysNow);
+    SetKeyState(f.keysDown, f.presses);
     for (int i = 0; i < 3; ++i) {
         Mouse.buttons[i].held = f.buttons.held[i];
         Mouse.buttons[i].pressed = f.buttons.pressed[i];
@@ -124,8 +125,8 @@ void ReplayPlayback::Deliver(ReplayPhase phase) {
         if (e.kind == ReplayNetKind::Record) {
             duel->ApplyRemote(e.record);
         } else {
-            gameClient.connected = e.kind == ReplayNetKind::Connected;
-            duel->ConnectionChanged(gameClient.connected, e.silentSeconds);
+            duel->replayedConnection = e.kind == ReplayNetKind::Connected;
+            duel->ConnectionChanged(duel->replayedConnection, e.silentSeconds);
         }
     }
 }
@@ -178,7 +179,11 @@ void ReplayPlayback::ViewerKeys() {
 void ReplayPlayback::FrameBegins(bool menuOpen) {
     advancing = false;
     SaveViewerInput();
-    if (!menuOpen) ViewerKeys();
+    if (!menuOpen) {
+        ViewerKeys();
+        // Escape opened the menu: it takes this frame's keys, the viewer's.
+        menuOpen = currentMenu != nullptr;
+    }
     bool play = !menuOpen && !paused && !ended;
     int frames = 1;
     if (play && speedStep < 0) {

@@ -79,7 +79,7 @@ private:
     int played = 0;    // frames played so far
     int speedStep = 0; // 2^speedStep frames a turn; below 0, a frame every so many turns
     int slowCount = 0;
-    uint8_t viewerBefore[32] = {}, viewerNow[32] = {};
+    uint8_t viewerDown[32] = {}, viewerPresses[256] = {};
     uint8_t viewerHeld[3] = {}, viewerPressed[3] = {}, viewerReleased[3] = {};
     int32_t viewerWheel = 0;
     int32_t lastMouseX = 0, lastMouseY = 0;

@@ -22,7 +22,7 @@ ReplayRecorder::~ReplayRecorder() {
     Stop();
 }
 
-bool ReplayRecorder::Begin(uint32_t seed, const CSea* sea, uint32_t startFrame) {
+bool ReplayRecorder::Begin(uint32_t seed, const CSea* sea, bool connected, uint32_t startFrame) {
     const std::string folder = ReplayFolder(true);
     if (!file.CreateIn(folder)) {
         ConsolePrintf("no replay: the replays' folder %s cannot be written\n",
@@ -36,6 +36,7 @@ bool ReplayRecorder::Begin(uint32_t seed, const CSea* sea, uint32_t startFrame) 
     h.clockFrequency = FrameClockFrequency();
     h.startClock = FrameClock();
     h.startFrame = startFrame;
+    h.start.connected = connected ? 1 : 0;
     if (sea) {
         auto state = std::make_unique<CSea::TimeState>();
         sea->SaveTimeState(*state);
@@ -58,7 +59,7 @@ void ReplayRecorder::FrameBegins() {
     f.updated = f.help = f.picked = false;
     f.step = speedmod();
     f.clock = FrameClock();
-    GetKeyBits(f.keysBefore, f.keysNow);
+    GetKeyState(f.keysDown, f.presses);
     for (int i = 0; i < 3; ++i) {
         f.buttons.held[i] = Mouse.buttons[i].held != 0;
         f.buttons.pressed[i] = Mouse.buttons[i].pressed != 0;

@@ -16,7 +16,7 @@ class CSea;
 class OrbitalCamera;
 class VeskPlayer;
 
-class ReplayRecorder : private ReplaySink {
+class ReplayRecorder final : private ReplaySink {
 public:
     ReplayRecorder();
     ~ReplayRecorder();
@@ -26,7 +26,7 @@ public:
     // As the duel starts, in the middle of a frame: a new file, pruning the
     // oldest beyond twenty; this frame's input as the loop read it. False,
     // with the console saying why, when no file can be made.
-    bool Begin(uint32_t seed, const CSea* sea, uint32_t startFrame);
+    bool Begin(uint32_t seed, const CSea* sea, bool connected, uint32_t startFrame);
 
     // The frame loop, around the game's update. Whatever comes between
     // FrameEnds and the next FrameBegins (datagrams) counts for the next frame.

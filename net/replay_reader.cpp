@@ -100,6 +100,7 @@ bool ReplayReader::Open(const uint8_t* bytes, size_t length, const char* gameVer
     s.waveFactor = in.F32();
     s.waveFactorTarget = in.F32();
     s.physicsEnabled = in.U8();
+    s.connected = in.U8();
     s.seaLevel = in.F32();
     s.seaTargetLevel = in.F32();
     s.seaLevelProgress = in.F32();
@@ -121,7 +122,7 @@ bool ReplayReader::Open(const uint8_t* bytes, size_t length, const char* gameVer
     if (h.clockFrequency <= 0 || h.clockFrequency > kFastestClock || h.startClock < 0)
         return refuse("the replay's clock is out of range");
     if (!Within(s.waveFactor, kWaveFactorLimit) || !Within(s.waveFactorTarget, kWaveFactorLimit) ||
-        s.physicsEnabled > 1 || !Within(s.seaLevel, kSeaLimit) ||
+        s.physicsEnabled > 1 || s.connected > 1 || !Within(s.seaLevel, kSeaLimit) ||
         !Within(s.seaTargetLevel, kSeaLimit) || !Within(s.seaLevelProgress, kSeaLimit) ||
         !Within(s.seaLevelDelta, kSeaLimit) || !Within(s.seaWaveAmplitude, kWaveFactorLimit))
         return refuse("the replay's start state is out of range");
@@ -196,9 +197,8 @@ bool ReplayReader::StartChunk() {
     // Decoded once to check it, from the state the chunk starts from.
     const int64_t savedClock = clock;
     const bool savedPrevious = havePrevious;
-    uint8_t savedBefore[32], savedNow[32];
-    std::memcpy(savedBefore, keysBefore, 32);
-    std::memcpy(savedNow, keysNow, 32);
+    uint8_t savedDown[32];
+    std::memcpy(savedDown, keysDown, 32);
     const ReplayButtons savedButtons = buttons;
     const ReplayCamera savedCamera = camera;
     const size_t savedAt = chunkAt;
@@ -207,8 +207,7 @@ bool ReplayReader::StartChunk() {
     ok = ok && chunkAt == chunkEnd;
     clock = savedClock;
     havePrevious = savedPrevious;
-    std::memcpy(keysBefore, savedBefore, 32);
-    std::memcpy(keysNow, savedNow, 32);
+    std::memcpy(keysDown, savedDown, 32);
     buttons = savedButtons;
     camera = savedCamera;
     chunkAt = savedAt;
@@ -238,9 +237,19 @@ bool ReplayReader::Decode(ReplayFrame& f) {
     if (!wrong && !havePrevious &&
         (flags & (kKeys | kButtons | kCamera)) != (kKeys | kButtons | kCamera))
         wrong = "the first frame does not give the whole input";
+    std::memset(f.presses, 0, sizeof f.presses);
     if (flags & kKeys) {
-        in.Bytes(keysBefore, 32);
-        in.Bytes(keysNow, 32);
+        in.Bytes(keysDown, 32);
+        const int pressed = in.U8();
+        int last = -1;
+        for (int i = 0; i < pressed && !in.Short(); ++i) {
+            const int code = in.U8();
+            const uint8_t count = in.U8();
+            // Each key once, in order, with at least one press.
+            if (!wrong && (code <= last || count == 0)) wrong = "a frame's key presses are garbled";
+            last = code;
+            f.presses[code] = count;
+        }
     }
     if (flags & kButtons) {
         const uint16_t bits = in.U16();
@@ -310,8 +319,7 @@ bool ReplayReader::Decode(ReplayFrame& f) {
     }
     clock += delta;
     f.clock = clock;
-    std::memcpy(f.keysBefore, keysBefore, 32);
-    std::memcpy(f.keysNow, keysNow, 32);
+    std::memcpy(f.keysDown, keysDown, 32);
     f.buttons = buttons;
     f.camera = camera;
     havePrevious = true;

@@ -55,8 +55,7 @@ private:
     // What the frames so far left: each frame says only what changed.
     int64_t clock = 0;
     bool havePrevious = false;
-    uint8_t keysBefore[32] = {};
-    uint8_t keysNow[32] = {};
+    uint8_t keysDown[32] = {};
     ReplayButtons buttons;
     ReplayCamera camera;
 };

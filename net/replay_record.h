@@ -31,6 +31,7 @@ struct ReplayStartState {
     float waveFactor = 1.0f;
     float waveFactorTarget = 1.0f;
     uint8_t physicsEnabled = 1;
+    uint8_t connected = 0; // a network duel's client talked to its peer already
     float seaLevel = 0.0f;
     float seaTargetLevel = 0.0f;
     float seaLevelProgress = 1.0f;
@@ -91,12 +92,12 @@ struct ReplayCamera {
 };
 
 struct ReplayFrame {
-    bool updated = false;        // the duel's update ran (no menu over it)
-    bool help = false;           // the help pages were up as the update began
-    double step = 1.0;           // the speedmod the frame's update read
-    int64_t clock = 0;           // the frame clock its animations read
-    uint8_t keysBefore[32] = {}; // the previous and the current key state,
-    uint8_t keysNow[32] = {};    // one bit a scan code
+    bool updated = false;      // the duel's update ran (no menu over it)
+    bool help = false;         // the help pages were up as the update began
+    double step = 1.0;         // the speedmod the frame's update read
+    int64_t clock = 0;         // the frame clock its animations read
+    uint8_t keysDown[32] = {}; // one bit a scan code
+    uint8_t presses[256] = {}; // how often each key went down since the last frame
     ReplayButtons buttons;
     ReplayCamera camera;
     bool picked = false; // a click picked this point to cast at
@@ -104,5 +105,5 @@ struct ReplayFrame {
     int netCount = 0;
     ReplayNetEvent net[kReplayMaxNetEvents];
 
-    bool KeyDown(int code) const { return (keysNow[code >> 3] >> (code & 7)) & 1; }
+    bool KeyDown(int code) const { return (keysDown[code >> 3] >> (code & 7)) & 1; }
 };

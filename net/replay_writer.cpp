@@ -61,6 +61,7 @@ bool ReplayWriter::Begin(const ReplayHeader& h, ReplaySink& out) {
     o.F32(s.waveFactor);
     o.F32(s.waveFactorTarget);
     o.U8(s.physicsEnabled);
+    o.U8(s.connected);
     o.F32(s.seaLevel);
     o.F32(s.seaTargetLevel);
     o.F32(s.seaLevelProgress);
@@ -94,8 +95,10 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
         head.U32(0);
         head.U32(0);
     }
-    const bool keys = !havePrevious || std::memcmp(f.keysBefore, previousKeysBefore, 32) != 0 ||
-                      std::memcmp(f.keysNow, previousKeysNow, 32) != 0;
+    int pressed = 0;
+    for (uint8_t count : f.presses) pressed += count > 0;
+    const bool keys =
+        !havePrevious || pressed > 0 || std::memcmp(f.keysDown, previousKeysDown, 32) != 0;
     const bool buttons = !havePrevious || f.buttons != previousButtons;
     const bool camera = !havePrevious || f.camera != previousCamera;
     uint8_t flags = 0;
@@ -112,8 +115,13 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
     o.F64(f.step);
     o.U64(uint64_t(f.clock - lastClock));
     if (keys) {
-        o.Bytes(f.keysBefore, 32);
-        o.Bytes(f.keysNow, 32);
+        o.Bytes(f.keysDown, 32);
+        o.U8(uint8_t(pressed));
+        for (int code = 0; code < 256; ++code) {
+            if (f.presses[code] == 0) continue;
+            o.U8(uint8_t(code));
+            o.U8(f.presses[code]);
+        }
     }
     if (buttons) {
         uint16_t bits = 0;
@@ -149,8 +157,7 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
         }
     }
     havePrevious = true;
-    std::memcpy(previousKeysBefore, f.keysBefore, 32);
-    std::memcpy(previousKeysNow, f.keysNow, 32);
+    std::memcpy(previousKeysDown, f.keysDown, 32);
     previousButtons = f.buttons;
     previousCamera = f.camera;
     lastClock = f.clock;

@@ -48,8 +48,7 @@ private:
     double chunkSteps = 0.0;
     int64_t lastClock = 0;
     bool havePrevious = false;
-    uint8_t previousKeysBefore[32] = {};
-    uint8_t previousKeysNow[32] = {};
+    uint8_t previousKeysDown[32] = {};
     ReplayButtons previousButtons;
     ReplayCamera previousCamera;
     std::vector<uint8_t> chunk; // capacity kept from the start, so frames allocate nothing

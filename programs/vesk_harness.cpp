@@ -85,6 +85,8 @@ bool InTheWorld(const Vector3& p) {
 
 void LogPositions(int frame) {
     if (!matchLog || !duelMode.duel) return;
+    // A replay that has stopped plays nothing more, so it has nothing to say.
+    if (duelMode.playback && duelMode.playback->Ended()) return;
     if (positionsEvery > 0 && frame % positionsEvery == 0) {
         for (int side = 0; side < 2; ++side) {
             const PhysicsObject* body = duelMode.duel->wizards[side].Body();

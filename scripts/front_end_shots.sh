@@ -14,6 +14,10 @@ out=${1:?usage: scripts/front_end_shots.sh FOLDER}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 harness=${VESK_HARNESS:-$PWD/build/bin/vesk-harness}
+# The duels' replays go to a scratch folder, not the home.
+replays=$(mktemp -d)
+trap 'rm -rf "$replays"' EXIT
+export XDG_DATA_HOME=$replays
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 args=(--frames 6000 "${@:2}")

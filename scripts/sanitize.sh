@@ -21,6 +21,10 @@ if [ "${1:-}" != "--run" ]; then
 fi
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Every duel records a replay: the runs' go to a scratch folder, not the home.
+replays=$(mktemp -d)
+trap 'rm -rf "$replays"' EXIT
+export XDG_DATA_HOME=$replays
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitize/leaks.supp:print_suppressions=0

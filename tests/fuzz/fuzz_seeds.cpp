@@ -48,7 +48,8 @@ std::vector<uint8_t> Replay(ReplayDuelKind kind, int frames) {
         f.updated = i % 9 != 4;
         f.step = i % 3 ? 1.0 : 2.5;
         f.clock = int64_t(i) * 12000;
-        f.keysNow[25] = uint8_t(i % 4 == 0);
+        f.keysDown[3] = uint8_t(i % 4 == 0 ? 2 : 0);
+        f.presses[25] = uint8_t(i % 4 == 0);
         f.buttons.pressed[0] = f.picked = i % 6 == 0;
         f.pick = {float(i), 30.0f, -4.0f};
         f.camera.yaw = float(i % 20);

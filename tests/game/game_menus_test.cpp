@@ -25,6 +25,7 @@ namespace {
 std::vector<std::string> calls;
 std::string lastSkill;
 bool peerConnected = false;
+bool replayThere = false;
 
 void Record(const std::string& call) {
     calls.push_back(call);
@@ -45,6 +46,10 @@ MenuActions RecordingActions() {
     actions.invertMouseY = [](bool on) { Record(on ? "invert y" : "plain y"); };
     actions.playTestEffect = [] { Record("test effect"); };
     actions.connected = [] { return peerConnected; };
+    actions.watchLastDuel = [] {
+        Record(currentMenu ? "watch menu open" : "watch");
+        return replayThere;
+    };
     actions.leave = [] {
         Record("leave");
         peerConnected = false;
@@ -57,6 +62,7 @@ protected:
     void SetUp() override {
         calls.clear();
         peerConnected = false;
+        replayThere = false;
         SetMenuActions(RecordingActions());
         SetQuitRequest([] { Record("quit"); });
         StartTestKeyboard();
@@ -167,9 +173,22 @@ TEST_F(GameMenuTest, IntroAndHelpCloseEveryMenu) {
     EXPECT_EQ(currentMenu, nullptr);
 }
 
+// The replay starts while the menu is up and the menus close after it; with
+// no replay to play the menu stays, so the player sees why nothing began.
+TEST_F(GameMenuTest, WatchLastDuelClosesTheMenusOnlyWhenAReplayStarts) {
+    Choose(5, {DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"watch menu open"});
+    EXPECT_EQ(currentMenu, &mainMenu);
+    calls.clear();
+    replayThere = true;
+    Frame({DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"watch menu open"});
+    EXPECT_EQ(currentMenu, nullptr);
+}
+
 TEST_F(GameMenuTest, QuitActsOnEveryKeyAndLeavesAConnectedPeerFirst) {
-    Choose(4, {DIK_DOWN}); // over the divider
-    ASSERT_EQ(mainMenu.selected, 6);
+    Choose(5, {DIK_DOWN}); // over the divider
+    ASSERT_EQ(mainMenu.selected, 7);
     for (int key : {DIK_LEFT, DIK_RIGHT, DIK_RETURN}) {
         calls.clear();
         Frame({key});
@@ -348,7 +367,7 @@ TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {
     EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
     EXPECT_EQ(singlePlayerMenu.selected, 0);
     EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
-    EXPECT_EQ(mainMenu.count, 7);
+    EXPECT_EQ(mainMenu.count, 8);
     calls.clear();
     currentMenu = nullptr;
     mainMenu.Open();

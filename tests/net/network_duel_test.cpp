@@ -10,7 +10,11 @@
 // A second joiner connects to the same host and is killed; the host must
 // give up on it ten seconds of its game's clock after it last heard from it.
 // Every frame of these runs lasts four hundredths of a second, so ten seconds
-// are 250 frames.
+// are 250 frames. Each machine records its duel, and its replay played back
+// gives its own log again: the joiner's whole, as it quit; the host's up to
+// the last second before it was killed.
+#include "platform/replay_files.h"
+#include "support/data_home.h"
 #include "support/harness_run.h"
 #include "support/net_namespaces.h"
 
@@ -128,7 +132,41 @@ protected:
             arguments.push_back("--event");
             arguments.push_back(event);
         }
+        // Each machine's replays in its own folder.
+        const ScopedDataHome home(folder + "/data");
         return process.Start(pair.Name(side), folder, arguments);
+    }
+
+    // The machine's replay played back: its log's lines, which must be the
+    // machine's own from the start, all of them when `whole`.
+    void ExpectReplayGivesTheLog(const std::string& name, bool whole) {
+        SCOPED_TRACE(name);
+        const std::string folder = ScratchPath(name);
+        const ScopedDataHome home(folder + "/data");
+        const std::vector<std::string> replays = ListReplays(ReplayFolder(false));
+        ASSERT_EQ(replays.size(), 1u);
+        const std::vector<MatchLine> live = ReadMatchLog(Log(name));
+        ASSERT_FALSE(live.empty());
+        const std::string played = folder + "/replayed.log";
+        RunHarnessIn(folder, "--replay " + replays[0] + " --frames " +
+                                 std::to_string(live.back().frame + 2) +
+                                 " --event '0 resize 64 48' --match-log " + played +
+                                 " > replay-output.txt");
+        const std::vector<MatchLine> again = ReadMatchLog(played);
+        const std::string both = "recorded:\n" + Contents(Log(name)) + "played back:\n" +
+                                 Contents(played) + Contents(folder + "/replay-output.txt");
+        ASSERT_LE(again.size(), live.size()) << both;
+        for (size_t i = 0; i < again.size(); ++i) {
+            ASSERT_EQ(again[i].frame, live[i].frame) << i << "\n" << both;
+            ASSERT_EQ(again[i].text, live[i].text) << i << "\n" << both;
+        }
+        if (whole) {
+            EXPECT_EQ(again.size(), live.size()) << both;
+        } else {
+            // At most a second of the game's clock lost, and the leave long before.
+            ASSERT_FALSE(again.empty());
+            EXPECT_GE(again.back().frame, Nth(live, "disconnected", 0)->frame);
+        }
     }
 
     std::string Log(const std::string& name) { return ScratchPath(name) + "/match.log"; }
@@ -220,6 +258,8 @@ TEST_P(NetworkDuel, PlayersFindEachOtherFollowEachOtherAndNoticeWhenOneGoes) {
     EXPECT_NEAR(unheard, kSilenceFrames * kStep / 100.0, 1.5 * kStep / 100.0) << lost->text;
     EXPECT_TRUE(host.Running()) << Output("host");
     host.Kill();
+    ExpectReplayGivesTheLog("walker", true);
+    ExpectReplayGivesTheLog("host", false);
     // A real peer's records are never taken for bad ones, nor its datagrams
     // for a stranger's or of a wrong size, however the network mangles them.
     for (const char* reason : {"bad records", "from strangers", "of a wrong size"})

@@ -52,8 +52,9 @@ std::unique_ptr<ReplayFrame> MakeFrame(int i) {
     f->help = i % 29 == 3;
     f->step = 1.0 + (i % 4) * 0.25;
     f->clock = 5000 + int64_t(i) * 10000 + (i % 3);
-    if ((i / 10) % 2) f->keysNow[200 >> 3] |= 1 << (200 & 7);
-    if ((i / 10) % 3 == 1) f->keysBefore[25 >> 3] |= 1 << (25 & 7);
+    if ((i / 10) % 2) f->keysDown[200 >> 3] |= 1 << (200 & 7);
+    if (i % 11 == 1) f->presses[25] = 1;
+    if (i % 31 == 2) f->presses[200] = f->presses[1] = 2;
     f->buttons.held[2] = (i / 7) % 2;
     f->buttons.pressed[0] = i % 17 == 0;
     f->buttons.wheel = i % 23 == 0 ? -1 : 0;
@@ -82,8 +83,8 @@ void ExpectSameFrame(const ReplayFrame& a, const ReplayFrame& b) {
     EXPECT_EQ(a.help, b.help);
     EXPECT_EQ(a.step, b.step);
     EXPECT_EQ(a.clock, b.clock);
-    EXPECT_EQ(std::memcmp(a.keysBefore, b.keysBefore, 32), 0);
-    EXPECT_EQ(std::memcmp(a.keysNow, b.keysNow, 32), 0);
+    EXPECT_EQ(std::memcmp(a.keysDown, b.keysDown, 32), 0);
+    EXPECT_EQ(std::memcmp(a.presses, b.presses, 256), 0);
     EXPECT_TRUE(a.buttons == b.buttons);
     EXPECT_TRUE(a.camera == b.camera);
     ASSERT_EQ(a.picked, b.picked);
