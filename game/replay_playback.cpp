@@ -17,10 +17,6 @@
 #include <cmath>
 #include <cstdio>
 
-#ifndef VESK_VERSION_TEXT
-#define VESK_VERSION_TEXT "dev"
-#endif
-
 namespace {
 constexpr int kFastest = 3;  // 8 frames a turn
 constexpr int kSlowest = -3; // a frame every 8 turns
@@ -43,7 +39,7 @@ bool ReplayPlayback::Open(const char* path, std::string& error) {
         return false;
     }
     if (!ReadWholeFile(path, kLongestReplayFile, bytes, error)) return false;
-    if (!reader.Open(bytes.data(), bytes.size(), VESK_VERSION_TEXT)) {
+    if (!reader.Open(bytes.data(), bytes.size(), VESK_VERSION)) {
         error = std::string(path) + ": " + reader.Error();
         return false;
     }

@@ -11,10 +11,6 @@
 
 #include <cstring>
 
-#ifndef VESK_VERSION_TEXT
-#define VESK_VERSION_TEXT "dev"
-#endif
-
 ReplayRecorder::ReplayRecorder()
     : header(std::make_unique<ReplayHeader>()), frame(std::make_unique<ReplayFrame>()) {}
 
@@ -31,7 +27,7 @@ bool ReplayRecorder::Begin(uint32_t seed, const CSea* sea, bool connected, uint3
     }
     PruneReplays(folder, kReplaysKept, file.Path());
     ReplayHeader& h = *header;
-    std::strncpy(h.gameVersion, VESK_VERSION_TEXT, kReplayVersionLength);
+    std::strncpy(h.gameVersion, VESK_VERSION, kReplayVersionLength);
     h.seed = seed;
     h.clockFrequency = FrameClockFrequency();
     h.startClock = FrameClock();
