@@ -147,12 +147,26 @@ void GameClient::ReceiveUpdate(const uint8_t* datagram, size_t size) {
         ++drops.own;
         return;
     }
-    if (record.sequence < lastSequence) {
-        ++drops.stale;
-        return;
-    }
+    if (!TakesSequence(record.sequence)) return;
     lastSequence = record.sequence;
+    sequenceTaken = true;
+    lastTakenAt = ClockSeconds();
     if (players.applyRemote) players.applyRemote(record);
+}
+
+bool GameClient::TakesSequence(uint32_t sequence) {
+    // The first record of a connection may count on from an earlier duel of
+    // the peer's run, however far.
+    if (!sequenceTaken || ClockSeconds() - lastTakenAt >= kSequenceResyncSeconds) return true;
+    if (sequence < lastSequence) {
+        ++drops.stale;
+        return false;
+    }
+    if (sequence - lastSequence > kSequenceStep) {
+        ++drops.farAhead;
+        return false;
+    }
+    return true;
 }
 
 void GameClient::SendCode(int32_t code) {
@@ -184,6 +198,7 @@ void GameClient::PeerLostUs(int8_t answer) {
     // side plays on. It sends no records until it is connected again, and
     // those may count from the start.
     lastSequence = 0;
+    sequenceTaken = false;
     SendCode(answer);
 }
 
@@ -192,6 +207,7 @@ void GameClient::Connect() {
     // A peer that started again counts its records from 0: the last one
     // accepted from an earlier peer must not hold them all back as old.
     lastSequence = 0;
+    sequenceTaken = false;
     silence = 0.0;
     if (players.connectionChanged) players.connectionChanged(true);
 }

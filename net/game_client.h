@@ -31,6 +31,15 @@ constexpr size_t kReceiveBufferSize = 256;
 constexpr double kSilenceLimit = 10.0;
 // A connected machine that has sent nothing for this long sends the greeting.
 constexpr double kKeepAliveInterval = 1.0;
+// Records further ahead of the last one taken than ten seconds of them at a
+// hundred frames a second are no peer's next record: one forged record with
+// a far sequence would otherwise make every real one after it look old.
+constexpr uint32_t kSequenceStep = 1000;
+// When no record was taken for this long, the next one is taken whatever its
+// sequence: a peer that skipped further ahead (a fast machine's frames, a
+// network that lost more than the step) or a forger's record that got in
+// while the peer sent none cannot hold the peer's records back for longer.
+constexpr double kSequenceResyncSeconds = 1.0;
 
 // The duel's two players as the client reaches them: they sit above the
 // network, so the duel installs these when it starts a network duel.
@@ -96,6 +105,10 @@ public:
     DatagramDrops drops;
 
 private:
+    // Whether the record's sequence follows the last one taken closely
+    // enough to be taken.
+    bool TakesSequence(uint32_t sequence);
+
     void Control(int8_t code);
     // A join to the connected host, or a host's announcement to the connected
     // joiner: the answer that connects the peer again.
@@ -110,6 +123,9 @@ private:
     double silence = 0.0;
     double lastTickAt = 0.0;
     double lastHeardAt = 0.0;
+    // A record was taken on this connection, at this time of the game clock.
+    bool sequenceTaken = false;
+    double lastTakenAt = 0.0;
 };
 
 // The game's one network client.

@@ -143,7 +143,7 @@ void LogDatagramDrops(const DatagramDrops& drops) {
     std::fprintf(stderr,
                  "vesk: network: %u datagrams dropped: %u of a wrong size, %u of unknown codes, "
                  "%u bad records, %u from strangers, %u records before the handshake, %u own, "
-                 "%u out of order\n",
+                 "%u out of order, %u too far ahead\n",
                  drops.Total(), drops.wrongSize, drops.unknownCode, drops.badRecord, drops.stranger,
-                 drops.early, drops.own, drops.stale);
+                 drops.early, drops.own, drops.stale, drops.farAhead);
 }

@@ -26,9 +26,10 @@ struct DatagramDrops {
     uint32_t early = 0;       // a record before the handshake
     uint32_t own = 0;         // a record with this machine's own sender id
     uint32_t stale = 0;       // a record older than the last one accepted
+    uint32_t farAhead = 0;    // a record too far ahead of the last one accepted
 
     uint32_t Total() const {
-        return wrongSize + unknownCode + badRecord + stranger + early + own + stale;
+        return wrongSize + unknownCode + badRecord + stranger + early + own + stale + farAhead;
     }
 };
 

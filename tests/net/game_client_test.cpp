@@ -338,6 +338,74 @@ TEST_F(GameClientTest, OlderRecordsAreDroppedAndTheLastOneIsTakenAgain) {
     EXPECT_EQ(client.drops.stale, 1u);
 }
 
+// A record far ahead of the last one taken (one forged from the peer's
+// address, say) is dropped and counted, and the peer's own records go on
+// being taken; a record taken after a second of none resyncs wherever it
+// stands, so neither a peer that skipped far ahead nor a forged record that
+// got in holds the peer back for longer.
+TEST_F(GameClientTest, ARecordFarAheadIsDroppedAndThePeersRecordsGoOn) {
+    struct Step {
+        uint32_t sequence;
+        int framesBefore = 0; // hundredths of a second of the clock before it
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<uint32_t> applied;
+        uint32_t farAhead, stale;
+    } cases[] = {
+        {"a forged record with the highest plausible sequence",
+         {{10}, {0x7FFFFFFFu}, {11}, {12}},
+         {10, 11, 12},
+         1,
+         0},
+        {"the step itself is taken, one more is not",
+         {{10}, {10 + kSequenceStep}, {11 + 2 * kSequenceStep}, {11 + kSequenceStep}},
+         {10, 10 + kSequenceStep, 11 + kSequenceStep},
+         1,
+         0},
+        {"a connection's first record counts on from anywhere",
+         {{250000}, {250001}},
+         {250000, 250001},
+         0,
+         0},
+        {"forged records among the peer's, each dropped",
+         {{10}, {5000}, {11}, {90000}, {12}, {2000000}, {13}},
+         {10, 11, 12, 13},
+         3,
+         0},
+        {"a peer that skipped far ahead is taken after a second of none",
+         {{10}, {5000}, {5001, 60}, {5002, 60}, {5003}},
+         {10, 5002, 5003},
+         2,
+         0},
+        {"a forged record taken after a second of none holds the peer back a second",
+         {{10}, {900000, 110}, {11}, {12, 110}, {13}},
+         {10, 900000, 12, 13},
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        client.drops = DatagramDrops();
+        applied.clear();
+        Connected(true);
+        for (const Step& step : c.steps) {
+            for (int i = 0; i < step.framesBefore; ++i) AdvanceFixedClock();
+            Receive(kPeer, UpdateDatagram(Record(step.sequence)));
+        }
+        EXPECT_EQ(AppliedSequences(), c.applied) << c.what;
+        EXPECT_EQ(client.drops.farAhead, c.farAhead) << c.what;
+        EXPECT_EQ(client.drops.stale, c.stale) << c.what;
+        EXPECT_TRUE(client.connected) << c.what;
+        client.connected = false;
+        client.CloseSocket();
+    }
+    ::testing::internal::CaptureStderr();
+    client.LogDrops();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("1 out of order, 0 too far ahead"), std::string::npos) << log;
+}
+
 TEST_F(GameClientTest, ARecordWithTheReceiversOwnSenderIdIsDropped) {
     Connected(true); // the host is 0
     Receive(kPeer, UpdateDatagram(Record(4, 0)));
