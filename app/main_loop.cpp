@@ -23,8 +23,10 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/port_mapping.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 #include <cstdio>
@@ -57,6 +59,8 @@ void PresentOneFrame() {
 int RunLoop() {
     int exitCode = 0;
     while (!quitFlag) {
+        // Ended from outside: as by QUIT, through the shutdown.
+        if (TerminationRequested()) break;
         Event event;
         if (TakeEvent(event)) {
             if (event.kind == EventKind::Quit) {
@@ -145,6 +149,7 @@ void ResetFrameMarks() {
 
 void ResetFrameLoop() {
     quitFlag = false;
+    ResetTermination();
     lastFrameMark = 0;
     currentFrameMark = 0;
     ClearFrameClock();
@@ -178,12 +183,15 @@ int StartRunAndStop(const LaunchOptions& options) {
     settings.SetReporter(ReportSettings);
     settings.Open(options.settingsFolder);
     NetStartup();
+    // A host over the internet asks its router for the port through UPnP.
+    gameClient.router = MakeUpnpRouter;
     // Without a display nothing of the game can be seen: say so and stop.
     const char* noDisplay = "no display: the game needs a desktop to draw in (is DISPLAY set?)";
     if (!StartPlatform()) {
         ShowMessageBox(noDisplay, "", true);
         return 1;
     }
+    CatchTerminationSignals();
     if (!EnterDataFolder())
         ShowMessageBox("The game's data folder was not found; running without assets.", "", false);
 
@@ -238,7 +246,10 @@ int StartRunAndStop(const LaunchOptions& options) {
     CreateInputDevice(DEVICE_KEYBOARD);
     InstallBlockingReadHooks();
     // The pause runs no frames; the peer must still hear from this machine.
-    SetKeyWaitHook([] { gameClient.KeepAlive(); });
+    SetKeyWaitHook([] {
+        gameClient.KeepAlive();
+        if (TerminationRequested()) PostQuit(0);
+    });
     // Without a device the game goes on silent; the console says why.
     if (userOptions.soundOn != 0) InitSound();
     MarkStartUp("sound");

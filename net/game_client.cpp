@@ -49,6 +49,7 @@ bool PlausibleUpdate(const PlayerUpdate& r) {
 }
 
 bool GameClient::Start(bool host, const DuelPlayerHooks& hooks, const char* serverAddress) {
+    const bool internet = serverAddress != nullptr;
     isHost = host;
     ownId = host ? 0 : 1;
     players = hooks;
@@ -60,7 +61,14 @@ bool GameClient::Start(bool host, const DuelPlayerHooks& hooks, const char* serv
         ConsolePrintf("config.cfg's server address is no IPv4 address: %s\n", serverAddress);
         serverAddress = nullptr;
     }
-    return Setup(serverAddress == nullptr, serverAddress);
+    Setup(serverAddress == nullptr, serverAddress);
+    // A host over the internet sits behind a home router, most likely, which
+    // drops what comes from outside unless asked to forward the port.
+    if (host && internet && router) {
+        if (!routerPort) routerPort = std::make_shared<PortMapping>();
+        routerPort->Open(router, port);
+    }
+    return true;
 }
 
 void GameClient::Update() {
@@ -221,6 +229,11 @@ void GameClient::Disconnect() {
 }
 
 void GameClient::Tick() {
+    char news[160];
+    if (routerPort && routerPort->TakeNews(news, sizeof news)) {
+        ConsolePrintf("%s\n", news);
+        std::fprintf(stderr, "vesk: network: %s\n", news);
+    }
     const double now = ClockSeconds();
     const double step = std::clamp(now - lastTickAt, 0.0, 1.0);
     lastTickAt = now;

@@ -88,6 +88,7 @@ void NetClient::CloseSocket() {
         const uint8_t leave[4] = {uint8_t(kLeaveCode), 0, 0, 0};
         SendToPeer(leave, sizeof leave);
     }
+    if (routerPort) routerPort->Close();
     if (!socketOpen) return;
     sockets->LeaveGroup(socket, kMulticastGroupAddress);
     sockets->Unwatch(socket);
@@ -135,6 +136,8 @@ void NetStartup() {
 
 void NetShutdown(NetClient& client, const DatagramDrops& drops) {
     client.CloseSocket();
+    // The router has the port back before the process goes.
+    if (client.routerPort) client.routerPort->Finish();
     LogDatagramDrops(drops);
 }
 

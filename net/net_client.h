@@ -6,8 +6,10 @@
 #pragma once
 
 #include "net/socket_layer.h"
+#include "platform/port_mapping.h"
 
 #include <cstdint>
+#include <memory>
 
 constexpr uint16_t kGamePort = 4567;
 constexpr const char* kMulticastGroup = "234.5.6.7";
@@ -57,7 +59,8 @@ public:
     // run; always true.
     bool Setup(bool multicast, const char* address);
     // The player cancels the wait, or the run ends: the leave message when
-    // connected (the flag stays as it is), then the group and the socket go.
+    // connected (the flag stays as it is), then the group and the socket go,
+    // and a port the router forwards for the socket is given back.
     void CloseSocket();
     // A readiness event of the socket: reads wait on kSocketRead.
     void handlemsg(int socket, int event);
@@ -73,6 +76,12 @@ public:
     // Both the local binding and the peer's; tests choose a free one.
     uint16_t port = kGamePort;
     SocketLayer* sockets = &PlatformSockets();
+    // The router a host over the internet asks to forward the port: the
+    // game's start sets UPnP's, tests their own; none, and none is asked.
+    RouterMaker router = nullptr;
+    // The forwarding while a host's socket is open; shared so the client
+    // stays a value a reset can assign.
+    std::shared_ptr<PortMapping> routerPort;
 
 protected:
     // The 128-byte greeting that Setup sends: "blah" and zeros. Receivers

@@ -5,6 +5,7 @@
 // processes run in them, with their match logs read as they grow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -33,6 +34,53 @@ private:
 
     std::string names[2];
     std::string links[2];
+    bool made = false;
+};
+
+// A home network behind a router, and the internet beyond it, made by a
+// test and removed with it: "home" (the host, 192.168.77.2, its default
+// route through the router), "router" (192.168.77.1 inside, 81.2.69.1
+// outside, forwarding and masquerading the home side out), "internet" (the
+// joiner, 81.2.69.2) and "spoofer", a third party on the router's outside
+// that sends with the joiner's address (81.2.69.2 too, answering no ARP, so
+// the router's answers still go to the joiner). The outside looks public:
+// a UPnP router whose outside is a reserved address says it is not
+// connected.
+class HomeNetwork {
+public:
+    enum Place { kHome, kRouter, kInternet, kSpoofer };
+    static constexpr const char* kHostAddress = "192.168.77.2";
+    static constexpr const char* kRouterOutside = "81.2.69.1";
+    static constexpr const char* kJoinerAddress = "81.2.69.2";
+
+    // False, with the reason in `why`, where that cannot be done (not root,
+    // no iproute2 or nftables, no veth or bridge support).
+    bool Make(std::string& why);
+    // miniupnpd on the router, with a configuration of the test's own that
+    // lets the home side forward ports above 1023; false, with the reason,
+    // when it does not run or does not answer.
+    bool StartUpnp(std::string& why);
+    // The router forwards UDP `port` to the host, as a player would set it
+    // by hand.
+    bool ForwardByHand(uint16_t port, std::string& why);
+    // The router's nftables rules now, as `nft list ruleset` gives them.
+    std::string RouterRules();
+    // Sends one datagram from `from` (an address of the namespace) and its
+    // port to `to`:`port`, from inside the namespace.
+    bool SendFrom(Place place, const char* from, uint16_t fromPort, const char* to, uint16_t port,
+                  const std::vector<uint8_t>& bytes);
+    ~HomeNetwork();
+
+    const std::string& Name(Place place) const { return names[place]; }
+
+private:
+    bool Run(const std::string& command, std::string* output = nullptr);
+    bool Steps(const std::vector<std::string>& steps, std::string& why);
+
+    std::string names[4];
+    std::string folder;
+    std::string outside, inside; // the router's two interfaces
+    pid_t upnp = -1;
     bool made = false;
 };
 
