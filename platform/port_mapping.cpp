@@ -86,7 +86,7 @@ PortMapping::~PortMapping() {
     Finish();
 }
 
-void PortMapping::Open(RouterMaker make, uint16_t port, int renewSeconds) {
+void PortMapping::Open(RouterMaker make, uint16_t port, int renewMilliseconds) {
     Finish();
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -95,7 +95,7 @@ void PortMapping::Open(RouterMaker make, uint16_t port, int renewSeconds) {
         external[0] = 0;
         news[0] = 0;
     }
-    worker = std::thread(&PortMapping::Work, this, make, port, renewSeconds);
+    worker = std::thread(&PortMapping::Work, this, make, port, renewMilliseconds);
 }
 
 void PortMapping::Close() {
@@ -134,12 +134,12 @@ void PortMapping::Report(State reported, const char* address, const char* line) 
     std::snprintf(news, sizeof news, "%s", line);
 }
 
-bool PortMapping::WaitClosed(int seconds) {
+bool PortMapping::WaitClosed(int milliseconds) {
     std::unique_lock<std::mutex> hold(lock);
-    return wake.wait_for(hold, std::chrono::seconds(seconds), [this] { return closing; });
+    return wake.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return closing; });
 }
 
-void PortMapping::Work(RouterMaker make, uint16_t port, int renewSeconds) {
+void PortMapping::Work(RouterMaker make, uint16_t port, int renewMilliseconds) {
     char line[160];
     std::unique_ptr<Router> router = make ? make() : nullptr;
     if (!router || !router->Find(kFindMilliseconds)) {
@@ -177,7 +177,7 @@ void PortMapping::Work(RouterMaker make, uint16_t port, int renewSeconds) {
     else
         std::snprintf(line, sizeof line, "the router forwards UDP port %u here", unsigned(port));
     Report(State::Forwarded, address, line);
-    while (!WaitClosed(renewSeconds)) router->Forward(port, lease);
+    while (!WaitClosed(renewMilliseconds)) router->Forward(port, lease);
     router->Unforward(port);
     Report(State::Idle, "", "");
 }

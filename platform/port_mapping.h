@@ -46,7 +46,7 @@ public:
     // Asked for ten minutes at a time, so a game that dies without a word
     // leaves the port open no longer; renewed well before they run out.
     static constexpr int kLeaseSeconds = 600;
-    static constexpr int kRenewSeconds = 240;
+    static constexpr int kRenewMilliseconds = 240 * 1000;
 
     PortMapping() = default;
     PortMapping(const PortMapping&) = delete;
@@ -56,7 +56,7 @@ public:
 
     // Starts asking the router `make` gives to forward `port`; returns at
     // once. A mapping already open is given back first.
-    void Open(RouterMaker make, uint16_t port, int renewSeconds = kRenewSeconds);
+    void Open(RouterMaker make, uint16_t port, int renewMilliseconds = kRenewMilliseconds);
     // The port is no longer wanted: given back on the worker; returns at once.
     void Close();
     // Close, and waits until the router has the port back (or gave no answer).
@@ -70,10 +70,10 @@ public:
     void ExternalAddress(char* out, size_t size) const;
 
 private:
-    void Work(RouterMaker make, uint16_t port, int renewSeconds);
+    void Work(RouterMaker make, uint16_t port, int renewMilliseconds);
     void Report(State state, const char* external, const char* news);
-    // Waits `seconds` or until closed; true when closed.
-    bool WaitClosed(int seconds);
+    // Waits that long or until closed; true when closed.
+    bool WaitClosed(int milliseconds);
 
     mutable std::mutex lock;
     std::condition_variable wake;
