@@ -25,6 +25,8 @@ namespace {
 
 constexpr double kPatience = 120.0;
 constexpr int kStep = 4; // centiseconds a frame
+// The network check's exit status, as vesk --help gives it to scripts.
+enum CheckBits { kPortTaken = 1, kNoMulticast = 2, kNoUpnpRouter = 4, kAddressUnanswered = 8 };
 enum Key { kEscape = 1, kReturn = 28, kUp = 200 };
 
 const std::string kForwarded =
@@ -207,4 +209,62 @@ TEST_F(HomeRouter, WithoutUpnpTheHostSaysWhatToDoAndAPortForwardedByHandWorks) {
     ASSERT_TRUE(Start(joiner, HomeNetwork::kInternet, "joiner", "join", {}));
     EXPECT_TRUE(WaitForLine(Log("host"), "connected", 1, kPatience, &host)) << Output("host");
     EXPECT_TRUE(WaitForLine(Log("joiner"), "connected", 1, kPatience, &joiner)) << Output("joiner");
+}
+
+// --check-network in each place of the home network, before a game hosts
+// and while one does: a sentence for each check, and the bits of the exit
+// status for those that found a problem.
+TEST_F(HomeRouter, TheNetworkCheckSaysWhatEachPlaceCanDo) {
+    std::string why;
+    if (!net.StartUpnp(why)) GTEST_SKIP() << "no UPnP router here: " << why;
+    const std::string free = "UDP port 4567 is free for the game.";
+    const std::string taken = "UDP port 4567 is taken by another program (WSAEADDRINUSE)";
+    const std::string group = "The multicast group 234.5.6.7 can be joined";
+    const std::string noGroup = "The multicast group 234.5.6.7 cannot be joined";
+    const std::string router = "A UPnP router answered: its outside address is 81.2.69.1";
+    const std::string noRouter = "No UPnP router answered: to host over the internet, forward";
+    const std::string none = "No server address is configured";
+    const std::string refused = "The server address 81.2.69.1 refused: nothing listens on UDP "
+                                "port 4567 there";
+    const std::string hosting = "The server address 81.2.69.1 answers: a game is hosting there.";
+    struct Check {
+        const char* what;
+        HomeNetwork::Place place;
+        const char* address;
+        std::vector<std::string> sentences;
+        int status;
+    };
+    auto run = [&](const Check& c) {
+        const std::string folder = Folder(std::string("check-") + c.what, c.address);
+        NamespacedProcess check;
+        ASSERT_TRUE(check.Start(net.Name(c.place), folder, {VESK_GAME, "--check-network"}));
+        const int status = check.Wait(kPatience);
+        const std::string said = Contents(folder + "/output.txt");
+        EXPECT_EQ(status, c.status) << c.what << "\n" << said;
+        for (const std::string& sentence : c.sentences)
+            EXPECT_NE(said.find(sentence), std::string::npos) << c.what << ": " << sentence << "\n"
+                                                              << said;
+    };
+    const Check before[] = {
+        {"home", HomeNetwork::kHome, "", {free, group, router, none}, 0},
+        {"internet",
+         HomeNetwork::kInternet,
+         HomeNetwork::kRouterOutside,
+         {free, noGroup, noRouter, refused},
+         kNoMulticast | kNoUpnpRouter | kAddressUnanswered},
+    };
+    for (const Check& c : before) run(c);
+
+    NamespacedProcess host;
+    ASSERT_TRUE(Start(host, HomeNetwork::kHome, "host", "host", {}));
+    ASSERT_TRUE(WaitForText(OutputPath("host"), kForwarded, kPatience, host)) << Output("host");
+    const Check during[] = {
+        {"home while hosting", HomeNetwork::kHome, "", {taken, group, router, none}, kPortTaken},
+        {"internet while a game hosts",
+         HomeNetwork::kInternet,
+         HomeNetwork::kRouterOutside,
+         {free, noGroup, noRouter, hosting},
+         kNoMulticast | kNoUpnpRouter},
+    };
+    for (const Check& c : during) run(c);
 }
