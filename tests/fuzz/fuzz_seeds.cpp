@@ -236,6 +236,19 @@ int main(int argc, char** argv) {
     EncodePlayerUpdate(update, datagram.data());
     add(datagram);
     Write("update", "duel.dgrams", datagrams);
+    // Scripts of the game client's steps (tests/fuzz/handshake_fuzz.cpp): a
+    // joiner by address hears a host, is accepted, plays frames, takes a
+    // record, sits through a menu and the pause, leaves and hosts again; a
+    // host on the LAN takes a join, a stranger's and its own datagrams, a
+    // record far ahead and one near, and falls silent.
+    const uint8_t kHost = 15, kAccept = 20, kJoin = 10, kNear = 1, kFar = 17, kFrame = 4;
+    Write("handshake", "joiner.steps",
+          std::vector<uint8_t>{0, 0, kHost, 0, kAccept, kFrame, kFrame, 0,      kNear,  1, 0,    0,
+                               0, 5, 30,    6, kFrame,  15,     7 | 32, kFrame, kFrame, 0, kJoin});
+    Write("handshake", "host.steps",
+          std::vector<uint8_t>{3, 3, kHost, 0, kJoin,  kFrame, 1,   kJoin, 2,  kNear, 0,
+                               0, 0, 0,     0, kFar,   9,      0,   0,     0,  0,     kNear,
+                               2, 0, 0,     0, kFrame, 5,      255, 5,     255});
     const std::vector<int16_t> tone = SquareTone(32, 2, 8, 9000);
     Write("wav", "stereo.wav", EncodeWav(tone, 2));
     Write("wav", "mono.wav", EncodeWav(SquareTone(32, 1, 8, 9000), 1));
