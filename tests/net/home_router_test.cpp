@@ -120,14 +120,14 @@ protected:
     HomeNetwork net;
 };
 
-// Walks for four seconds of its clock, then quits from the main menu.
+// Walks for four seconds of its clock, stands, then quits from the main menu.
 std::vector<std::string> WalkAndQuit() {
     auto at = [](int frame, const std::string& what) { return std::to_string(frame) + " " + what; };
     return {
         at(150, "keydown " + std::to_string(kUp)),     at(250, "keyup " + std::to_string(kUp)),
-        at(420, "keydown " + std::to_string(kEscape)), at(421, "keyup " + std::to_string(kEscape)),
-        at(423, "keydown " + std::to_string(kUp)),     at(424, "keyup " + std::to_string(kUp)),
-        at(426, "keydown " + std::to_string(kReturn))};
+        at(720, "keydown " + std::to_string(kEscape)), at(721, "keyup " + std::to_string(kEscape)),
+        at(723, "keydown " + std::to_string(kUp)),     at(724, "keyup " + std::to_string(kUp)),
+        at(726, "keydown " + std::to_string(kReturn))};
 }
 
 } // namespace
@@ -142,22 +142,24 @@ TEST_F(HomeRouter, AJoinerReachesAHostThatAskedItsRouterAndForgedRecordsChangeNo
 
     ASSERT_TRUE(Start(joiner, HomeNetwork::kInternet, "joiner", "join", WalkAndQuit()));
     ASSERT_TRUE(WaitForLine(Log("host"), "connected", 1, kPatience, &host)) << Output("host");
-    // A third party with the joiner's address forges its records, far ahead
-    // of the joiner's own, with the wizard somewhere else, for as long as
-    // the joiner plays.
+    // Once the joiner's records flow, a third party with the joiner's
+    // address forges a few, each far ahead of the joiner's own, with the
+    // wizard somewhere else.
+    usleep(500 * 1000);
     PlayerUpdate forged;
     forged.senderId = 1;
     forged.position = {300.0f, 80.0f, -300.0f};
     std::vector<uint8_t> bytes(kUpdateDatagramSize, 0);
     int sent = 0;
-    for (uint32_t n = 0; joiner.Running(); ++n) {
-        forged.sequence = 0x7FFFFF00u + n;
+    for (uint32_t sequence : {0x7FFFFFFFu, 0x7FFFFF00u, 0x40000000u, 0x10000000u, 5000000u}) {
+        forged.sequence = sequence;
         EncodePlayerUpdate(forged, bytes.data());
         if (net.SendFrom(HomeNetwork::kSpoofer, HomeNetwork::kJoinerAddress, kGamePort,
                          HomeNetwork::kRouterOutside, kGamePort, bytes))
             ++sent;
-        usleep(20 * 1000);
+        usleep(100 * 1000);
     }
+    EXPECT_TRUE(joiner.Running()) << "the joiner left before the forged records came";
     EXPECT_GT(sent, 0);
     EXPECT_EQ(joiner.Wait(kPatience), 0) << Output("joiner");
     ASSERT_TRUE(WaitForLine(Log("host"), "disconnected", 1, kPatience, &host)) << Output("host");
