@@ -8,7 +8,9 @@
 #include "media/mouse.h"
 #include "media/screen.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 miMenu_c* currentMenu = nullptr;
 
@@ -75,6 +77,52 @@ void miMenu_c::itemSwitch_c::AddValueName(const char* name) {
     ++valueCount;
 }
 
+void miMenu_c::itemText_c::Draw() {
+    ConsolePrintf("%-16s %s%s", label, text, editing ? "_" : "");
+    if (note[0]) ConsolePrintf("  %s", note);
+    ConsolePrintf("\n");
+}
+
+void miMenu_c::itemText_c::Change(bool forward) {
+    if (!forward || editing) return;
+    std::snprintf(before, sizeof before, "%s", text);
+    note[0] = 0;
+    editing = true;
+}
+
+void miMenu_c::itemText_c::SetText(const char* newText) {
+    std::snprintf(text, sizeof text, "%s", newText ? newText : "");
+    note[0] = 0;
+    editing = false;
+}
+
+void miMenu_c::itemText_c::Edit() {
+    if (KeyPressed(DIK_ESCAPE)) {
+        std::snprintf(text, sizeof text, "%s", before);
+        editing = false;
+        return;
+    }
+    size_t length = std::strlen(text);
+    for (int i = KeyPressCount(DIK_BACK); i > 0 && length > 0; --i) text[--length] = 0;
+    // Keys of one frame come in the order of their codes: a player types
+    // more slowly than frames go by.
+    for (int code = 1; code < 256; ++code) {
+        if (code == DIK_BACK || code == DIK_RETURN) continue;
+        const int presses = KeyPressCount(code);
+        if (presses == 0) continue;
+        const char c = ScanCodeToAscii(code);
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') continue;
+        for (int i = 0; i < presses && length < size_t(kMenuTextLength); ++i) {
+            text[length++] = c;
+            text[length] = 0;
+        }
+    }
+    if (!KeyPressed(DIK_RETURN)) return;
+    editing = false;
+    note[0] = 0;
+    if (accept && !accept(text, note, sizeof note)) std::snprintf(text, sizeof text, "%s", before);
+}
+
 void miMenu_c::itemSlider_c::Draw() {
     // Padding by characters leaves a label one letter longer one space short
     // in a proportional font; the tab stop after it lines the tracks up.
@@ -128,6 +176,9 @@ void miMenu_c::AddItem(const char* label, int type, Callback callback, int initi
     }
     case ITEM_THING:
         item = new itemThing_c;
+        break;
+    case ITEM_TEXT:
+        item = new itemText_c;
         break;
     case ITEM_DIVIDER:
         item = new itemDivider_c;
@@ -213,6 +264,13 @@ void miMenu_c::Select(int index) {
 }
 
 void miMenu_c::HandleInput() {
+    if (selected >= 0 && selected < count && items[selected]->GetType() == ITEM_TEXT) {
+        itemText_c& entry = *static_cast<itemText_c*>(items[selected]);
+        if (entry.editing) {
+            entry.Edit();
+            return;
+        }
+    }
     // Escape closes the menu, and the other keys of the same frame still act
     // on it: a closed menu keeps its selection and values.
     if (KeyPressed(DIK_ESCAPE)) Close();

@@ -7,6 +7,7 @@
 
 #include "media/sound.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Entry kinds: AddItem's type argument and GetType's result.
@@ -15,6 +16,7 @@ enum MenuItemType {
     ITEM_SWITCH = 3,
     ITEM_THING = 4,
     ITEM_DIVIDER = 5,
+    ITEM_TEXT = 6,
 };
 
 constexpr int kMenuCapacity = 20;
@@ -23,6 +25,8 @@ constexpr int kMenuLabelLength = 23;
 constexpr int kMenuValueNameLength = 19;
 constexpr int kSwitchValueCapacity = 4;
 constexpr int kSliderTop = 6; // a slider's seven positions are 0 to 6
+constexpr int kMenuTextLength = 63;
+constexpr int kMenuNoteLength = 79;
 
 class miMenu_c {
 public:
@@ -88,6 +92,35 @@ public:
         void Change(bool) override {}
         int32_t GetValue() override { return 0; }
         int32_t GetType() override { return ITEM_DIVIDER; }
+    };
+
+    // A line the player types: Enter or Right starts the edit (the text shows
+    // a cursor), letters, digits, dots and hyphens go in, Backspace takes the
+    // last one back, Enter ends the edit and hands the text to `accept`,
+    // Escape gives the edit up. While it is edited the entry takes every key
+    // of the frame.
+    class itemText_c : public item_c {
+    public:
+        // True keeps the text; false puts back the text from before the
+        // edit. Either way `note` (may be left empty) shows after it.
+        using Accept = bool (*)(const char* text, char* note, size_t noteSize);
+
+        void Draw() override;
+        void Change(bool forward) override;
+        int32_t GetValue() override { return 0; }
+        int32_t GetType() override { return ITEM_TEXT; }
+        // The text as it is, cut to its length, with no note and no edit.
+        void SetText(const char* newText);
+        // One frame of the edit.
+        void Edit();
+
+        char text[kMenuTextLength + 1] = {};
+        char note[kMenuNoteLength + 1] = {};
+        bool editing = false;
+        Accept accept = nullptr;
+
+    private:
+        char before[kMenuTextLength + 1] = {};
     };
 
     miMenu_c() = default;

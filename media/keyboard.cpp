@@ -158,6 +158,8 @@ HRESULT ReadKeyboard() {
         // A key held while the focus came back went down in this frame.
         const bool wentDown = (keyState[code] & 0x80) && !(prevKeyState[code] & 0x80);
         framePresses[code] = presses[code] > 0 ? presses[code] : wentDown ? 1 : 0;
+        // What the frame's presses typed, for entries that take text.
+        if (presses[code] > 0) layoutText[code] = KeyTexts()[code];
     }
     return 0;
 }

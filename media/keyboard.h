@@ -81,8 +81,9 @@ bool KeyPressed(int scanCode);
 // How often the key went down between the last two reads, for input that
 // works through every press (a menu stepping over four quick Downs).
 int KeyPressCount(int scanCode);
-// The character the keyboard layout gave the key's latest press during text
-// entry, with the Shift and Caps Lock state of that moment; 0 for none.
+// The character the keyboard layout gave the key's latest press (in a frame
+// or during text entry), with the Shift and Caps Lock state of that moment;
+// 0 for none.
 char ScanCodeToAscii(int scanCode);
 
 // What a blocking read needs from the frame loop, which sits above the

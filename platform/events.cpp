@@ -24,6 +24,7 @@ uint8_t keyState[256];
 // Presses since the keyboard last took them: a tap that goes down and up
 // between two frames leaves the state as it was, and only this remembers it.
 uint8_t keyPresses[256];
+char keyTexts[256];
 bool capsLockOn = false;
 bool focused = true;
 
@@ -56,6 +57,7 @@ void ApplyToKeyboard(Event& event, bool typed) {
             bool shift = (keyState[0x2A] | keyState[0x36]) & 0x80;
             event.text = UsLayoutCharacter(event.code, shift, capsLockOn);
         }
+        keyTexts[event.code] = event.text;
     } else if (event.kind == EventKind::KeyUp && event.code > 0 && event.code < 256) {
         keyState[event.code] = 0;
     } else if (event.kind == EventKind::Activate) {
@@ -187,6 +189,9 @@ void TakeKeyPresses(uint8_t* counts) {
     std::memcpy(counts, keyPresses, sizeof keyPresses);
     std::memset(keyPresses, 0, sizeof keyPresses);
 }
+const char* KeyTexts() {
+    return keyTexts;
+}
 bool HasFocus() {
     return focused;
 }
@@ -219,6 +224,7 @@ void ResetEvents() {
     quitCode = 0;
     for (uint8_t& key : keyState) key = 0;
     for (uint8_t& presses : keyPresses) presses = 0;
+    for (char& text : keyTexts) text = 0;
     capsLockOn = false;
     focused = true;
     socketCount = 0;

@@ -48,6 +48,9 @@ const uint8_t* KeyboardState();
 // How often each key went down since the last call, into 256 counts (at most
 // 255 each), and starts counting again from none.
 void TakeKeyPresses(uint8_t* counts);
+// The character each key's latest press gave in the player's layout, 256 of
+// them, 0 for none.
+const char* KeyTexts();
 // True while the window has the input focus.
 bool HasFocus();
 

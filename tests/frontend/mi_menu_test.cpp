@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -361,4 +362,123 @@ TEST_F(MenuPointer, ThePointerShowsWhileMenusAreOpen) {
     menu.Open();
     menu.Close();
     EXPECT_TRUE(Mouse.visible);
+}
+
+namespace {
+
+std::vector<std::string> offered;
+// Takes any text but "bad", which it refuses with a note.
+bool AcceptAllButBad(const char* text, char* note, size_t size) {
+    offered.push_back(text);
+    if (std::string(text) == "bad") {
+        std::snprintf(note, size, "not that");
+        return false;
+    }
+    std::snprintf(note, size, "%s", text[0] ? "" : "(none)");
+    return true;
+}
+
+} // namespace
+
+// A typed entry: Enter starts the edit and ends it, the keys of the frames
+// between go in (only letters, digits, dots and hyphens), Backspace takes
+// one back, Escape gives the edit up; the entry takes every key while it is
+// edited, so Up and Down do not move the selection then.
+TEST_F(MenuTest, ATextEntryTakesWhatIsTypedUntilEnterOrEscape) {
+    enum {
+        k1 = 2,
+        k2 = 3,
+        k8 = 9,
+        kA = 30,
+        kB = 48,
+        kD = 32,
+        kDot = 52,
+        kMinus = 12,
+        kSpace = 57,
+        kSlash = 53,
+        kSemicolon = 39
+    };
+    const struct {
+        const char* what;
+        const char* initial;
+        std::vector<std::vector<int>> frames; // after Enter started the edit
+        const char* text;
+        bool editing;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"an address", "", {{k8}, {k1}, {kDot}, {k2}, {DIK_RETURN}}, "81.2", false, {"81.2"}},
+        {"a name with a hyphen", "", {{kA}, {kMinus}, {kB}, {DIK_RETURN}}, "a-b", false, {"a-b"}},
+        {"what no address holds is not taken",
+         "",
+         {{kA}, {kSpace}, {kSlash}, {kSemicolon}, {kB}, {DIK_RETURN}},
+         "ab",
+         false,
+         {"ab"}},
+        {"backspace",
+         "",
+         {{kA}, {kB}, {DIK_BACK}, {DIK_BACK}, {DIK_BACK}, {kD}, {DIK_RETURN}},
+         "d",
+         false,
+         {"d"}},
+        {"escape gives the edit up", "old", {{kA}, {kB}, {DIK_ESCAPE}}, "old", false, {}},
+        {"a refused text puts the old one back",
+         "old",
+         {{DIK_BACK}, {DIK_BACK}, {DIK_BACK}, {kB}, {kA}, {kD}, {DIK_RETURN}},
+         "old",
+         false,
+         {"bad"}},
+        {"an edit goes on from the text there was, the arrows doing nothing",
+         "old",
+         {{kA}, {DIK_DOWN}, {DIK_UP}},
+         "olda",
+         true,
+         {}},
+    };
+    for (const auto& c : cases) {
+        miMenu_c menu;
+        menu.AddItem("Server", ITEM_TEXT, nullptr);
+        menu.AddItem("Other", ITEM_THING, Hear);
+        auto& entry = *static_cast<miMenu_c::itemText_c*>(menu.items[0]);
+        entry.accept = AcceptAllButBad;
+        entry.SetText(c.initial);
+        menu.Open();
+        offered.clear();
+        Frame({DIK_RETURN});
+        EXPECT_TRUE(entry.editing) << c.what;
+        for (const std::vector<int>& keys : c.frames) {
+            PressKeys({});
+            for (int key : keys) TapKeys({key});
+            menu.HandleInput();
+        }
+        EXPECT_STREQ(entry.text, c.text) << c.what;
+        EXPECT_EQ(entry.editing, c.editing) << c.what;
+        EXPECT_EQ(offered, c.offered) << c.what;
+        EXPECT_EQ(menu.selected, 0) << c.what;
+        EXPECT_EQ(currentMenu, &menu) << c.what;
+        menu.CloseAll();
+    }
+}
+
+TEST_F(MenuTest, ATextEntryShowsItsTextItsCursorAndItsNote) {
+    miMenu_c menu;
+    menu.AddItem("Server", ITEM_TEXT, nullptr);
+    auto& entry = *static_cast<miMenu_c::itemText_c*>(menu.items[0]);
+    entry.accept = AcceptAllButBad;
+    entry.SetText("bad");
+    menu.Open();
+    ConsoleClear();
+    entry.Draw();
+    EXPECT_EQ(Console(), "Server           bad\n");
+    Frame({DIK_RETURN});
+    ConsoleClear();
+    entry.Draw();
+    EXPECT_EQ(Console(), "Server           bad_\n");
+    Frame({DIK_RETURN});
+    ConsoleClear();
+    entry.Draw();
+    EXPECT_EQ(Console(), "Server           bad  not that\n");
+    std::string longer(100, 'a');
+    entry.SetText(longer.c_str());
+    EXPECT_EQ(std::string(entry.text), std::string(kMenuTextLength, 'a'));
+    menu.CloseAll();
 }
