@@ -2,6 +2,7 @@
 
 #include "media/console_text.h"
 #include "platform/clock.h"
+#include "platform/host_lookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,18 +51,26 @@ bool PlausibleUpdate(const PlayerUpdate& r) {
 
 bool GameClient::Start(bool host, const DuelPlayerHooks& hooks, const char* serverAddress) {
     const bool internet = serverAddress != nullptr;
+    lastNote[0] = 0;
+    overInternet = internet;
+    waitingSince = ClockSeconds();
+    uint32_t mine[kShownAddresses];
+    localAddressCount = LocalAddresses(mine, kShownAddresses);
+    for (int i = 0; i < localAddressCount; ++i)
+        FormatIpv4(mine[i], localAddresses[i], sizeof localAddresses[i]);
     isHost = host;
     ownId = host ? 0 : 1;
     players = hooks;
     uint32_t ip = 0;
     if (serverAddress && serverAddress[0] == 0) {
-        ConsolePrintf("no server address in config.cfg\n");
+        Note("no server address in config.cfg or the Multiplayer menu\n");
         serverAddress = nullptr;
     } else if (serverAddress && !ParseIpv4(serverAddress, ip)) {
-        ConsolePrintf("config.cfg's server address is no IPv4 address: %s\n", serverAddress);
+        Note("config.cfg's server address is no IPv4 address: %s\n", serverAddress);
         serverAddress = nullptr;
     }
     Setup(serverAddress == nullptr, serverAddress);
+    calling = peer;
     // A host over the internet sits behind a home router, most likely, which
     // drops what comes from outside unless asked to forward the port.
     if (host && internet && router) {
@@ -126,7 +135,7 @@ void GameClient::Control(int8_t code) {
             break;
         }
         ConsoleClear();
-        ConsolePrintf("server found. Connecting...\n");
+        Note("server found. Connecting...\n");
         SendCode(kCodeJoin);
         break;
     case kCodeAccept:
@@ -196,6 +205,7 @@ void GameClient::Leave() {
     if (!connected) return;
     SendCode(kCodeLeave);
     connected = false;
+    waitingSince = ClockSeconds();
     if (players.connectionChanged) players.connectionChanged(false);
 }
 
@@ -222,8 +232,9 @@ void GameClient::Connect() {
 
 void GameClient::Disconnect() {
     connected = false;
+    waitingSince = ClockSeconds();
     ConsoleClear();
-    ConsolePrintf("other player disconnected\n");
+    Note("other player disconnected\n");
     if (players.connectionChanged) players.connectionChanged(false);
     LogDrops();
 }
@@ -231,7 +242,7 @@ void GameClient::Disconnect() {
 void GameClient::Tick() {
     char news[160];
     if (routerPort && routerPort->TakeNews(news, sizeof news)) {
-        ConsolePrintf("%s\n", news);
+        Note("%s\n", news);
         std::fprintf(stderr, "vesk: network: %s\n", news);
     }
     const double now = ClockSeconds();

@@ -104,6 +104,17 @@ public:
     uint32_t nextSequence = 0;
     DatagramDrops drops;
 
+    // What the waiting screen tells, as the last Start found it: over the
+    // internet or on the LAN, whom the first datagrams went to (the group or
+    // the address), when the wait began (the start, or the last loss of the
+    // peer), and this machine's addresses.
+    static constexpr int kShownAddresses = 4;
+    bool overInternet = false;
+    NetAddress calling;
+    double waitingSince = 0.0;
+    int localAddressCount = 0;
+    char localAddresses[kShownAddresses][16] = {};
+
 private:
     // Whether the record's sequence follows the last one taken closely
     // enough to be taken.

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/error_box.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -53,13 +54,13 @@ bool NetClient::Setup(bool multicast, const char* address) {
     ConsolePrintf("entering multiplayer game...\n");
     socketOpen = true;
     socket = sockets->Open();
-    if (!sockets->Bind(socket, port)) ConsolePrintf("Problem\n");
+    if (!sockets->Bind(socket, port)) Note("Problem\n");
     ConsolePrintf("Broadcast socket bound\n");
     if (multicast) {
         membership = {kMulticastGroupAddress, kAnyAddress};
         if (!sockets->JoinGroup(socket, membership.group)) {
             const int error = sockets->LastError();
-            ConsolePrintf("Error joining multicast group\n");
+            Note("Error joining multicast group\n");
             ReportSocketError(error);
         }
         ttl = kMulticastTtl;
@@ -77,7 +78,7 @@ bool NetClient::Setup(bool multicast, const char* address) {
         ConsolePrintf("send successful");
     } else {
         const int error = sockets->LastError();
-        ConsolePrintf("send error:\n");
+        Note("send error:\n");
         ReportSocketError(error);
     }
     return true;
@@ -102,6 +103,16 @@ void NetClient::handlemsg(int readySocket, int event) {
     // another file.
     if (event != kSocketRead || !socketOpen || readySocket != socket) return;
     readcommand(readySocket);
+}
+
+void NetClient::Note(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(lastNote, sizeof lastNote, format, arguments);
+    va_end(arguments);
+    ConsolePrintString(lastNote);
+    const size_t length = std::strlen(lastNote);
+    if (length > 0 && lastNote[length - 1] == '\n') lastNote[length - 1] = 0;
 }
 
 bool NetClient::SendGreeting() {

@@ -76,6 +76,10 @@ public:
     // Both the local binding and the peer's; tests choose a free one.
     uint16_t port = kGamePort;
     SocketLayer* sockets = &PlatformSockets();
+    // The client's latest word to the player that is not routine (a failed
+    // step, the handshake, the router's answer), for the waiting screen,
+    // which clears the console each frame. Cleared by each Start.
+    char lastNote[160] = {};
     // The router a host over the internet asks to forward the port: the
     // game's start sets UPnP's, tests their own; none, and none is asked.
     RouterMaker router = nullptr;
@@ -84,6 +88,8 @@ public:
     std::shared_ptr<PortMapping> routerPort;
 
 protected:
+    // A line to the console, kept as lastNote too.
+    void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The 128-byte greeting that Setup sends: "blah" and zeros. Receivers
     // look at its first byte only and ignore it, so it serves as the
     // keep-alive too.

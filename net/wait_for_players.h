@@ -11,6 +11,12 @@ public:
     // Escape pressed this frame: the socket closes and the main menu, which
     // sits above the network, opens through `openMainMenu`.
     void Update(void (*openMainMenu)());
-    // The banner across the top and its line on the console.
+    // The banner across the top and its lines on the console: hosting or
+    // joining, over the internet or on the LAN, for how long, whom the
+    // first datagrams go to, for a host the addresses to give the opponent,
+    // and the network's last word to the player.
     void Draw();
+
+    // The banner's lower edge: room for five lines.
+    static constexpr float kBannerBottom = 340.0f;
 };

@@ -141,7 +141,7 @@ TEST_F(GameClientTest, AnEmptyOrUnusableAddressSaysSoAndUsesTheLan) {
         const char* address;
         const char* line;
     } cases[] = {
-        {"", "no server address in config.cfg\n"},
+        {"", "no server address in config.cfg or the Multiplayer menu\n"},
         {"localhost", "config.cfg's server address is no IPv4 address: localhost\n"},
         {"10.0.0", "config.cfg's server address is no IPv4 address: 10.0.0\n"},
     };
