@@ -1,6 +1,7 @@
 // The duel's set-up: what the run loads once, and the start of each duel.
 #include "game/main_gm.h"
 
+#include "game/game_menus.h"
 #include "math/frame_time.h"
 #include "math/random_generator.h"
 #include "math/trig_table.h"
@@ -96,7 +97,9 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
     if (multiplayer) {
         duel->ConnectNetwork();
         // The LAN's discovery unless the Connection option says Internet.
-        gameClient.Start(!join, gameClient.players, internet ? config.serverAddress : nullptr);
+        char address[64] = "";
+        if (internet) ServerAddressForDuel(config.serverAddress, address, sizeof address);
+        gameClient.Start(!join, gameClient.players, internet ? address : nullptr);
         ConsolePrintf("%s", join ? "joining game" : "hosting game");
     }
     auto recorder = std::make_unique<ReplayRecorder>();

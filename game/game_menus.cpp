@@ -1,15 +1,21 @@
 #include "game/game_menus.h"
 
 #include "game/game_hooks.h"
+#include "media/console_text.h"
 #include "media/music.h"
 #include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
 #include "platform/clock.h"
+#include "platform/host_lookup.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,6 +28,39 @@ constexpr int kMusicEntry = 1;
 constexpr int kBrightnessStart = 3;
 constexpr int kResolutionEntry = 6;
 constexpr int kFullScreenEntry = 7;
+
+constexpr int kServerEntry = 3;
+
+// What the Server entry may hold: a dotted address or a host name.
+bool ServerText(const std::string& text) {
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    return true;
+}
+const TextSetting kServerAddress{"server_address", "", kMenuTextLength, ServerText};
+
+// A typed address, looked up once: kept when it names a machine, refused
+// with a short note (the whole reason on the terminal) when not.
+bool AcceptServerAddress(const char* text, char* note, size_t size) {
+    if (text[0] == 0) {
+        settings.Set(kServerAddress, "");
+        std::snprintf(note, size, "(none)");
+        return true;
+    }
+    uint32_t ip = 0;
+    char why[160];
+    if (!ResolveHost(text, ip, why, sizeof why)) {
+        std::fprintf(stderr, "vesk: server address: %s\n", why);
+        const bool unknownName = std::strstr(why, "does not resolve") != nullptr;
+        std::snprintf(note, size, "%s", unknownName ? "no such machine" : "not an address");
+        return false;
+    }
+    settings.Set(kServerAddress, text);
+    char dotted[16];
+    FormatIpv4(ip, dotted, sizeof dotted);
+    if (std::strcmp(dotted, text) != 0) std::snprintf(note, size, "= %s", dotted);
+    return true;
+}
 
 // After the leave message, before the process goes: time for the datagram
 // to leave the machine.
@@ -188,6 +227,31 @@ void CMultiplayerMenu::Build() {
     AddItem("Host a game", ITEM_THING, HostGame);
     AddItem("Join a game", ITEM_THING, JoinGame);
     AddItem("Connection", ITEM_SWITCH, SetConnection, 0, " Internet", " LAN");
+    AddItem("Server", ITEM_TEXT, nullptr);
+    static_cast<itemText_c*>(items[kServerEntry])->accept = AcceptServerAddress;
+}
+
+void CMultiplayerMenu::OnOpen() {
+    itemText_c& entry = *static_cast<itemText_c*>(items[kServerEntry]);
+    if (!entry.editing) entry.SetText(settings.Get(kServerAddress).c_str());
+}
+
+void ServerAddressForDuel(const char* configured, char* out, size_t size) {
+    if (size == 0) return;
+    out[0] = 0;
+    if (configured && configured[0]) {
+        std::snprintf(out, size, "%s", configured);
+        return;
+    }
+    const std::string typed = settings.Get(kServerAddress);
+    if (typed.empty()) return;
+    uint32_t ip = 0;
+    char why[160];
+    if (!ResolveHost(typed.c_str(), ip, why, sizeof why)) {
+        ConsolePrintf("server address: %s\n", why);
+        return;
+    }
+    FormatIpv4(ip, out, size);
 }
 
 OptionsMenu::OptionsMenu() {

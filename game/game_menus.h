@@ -6,6 +6,7 @@
 
 #include "frontend/mi_menu.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // What the entries do to the duel and the network client; the menus set the
@@ -56,6 +57,8 @@ class CMultiplayerMenu : public miMenu_c {
 public:
     CMultiplayerMenu();
     void Build();
+    // The Server entry shows the address kept in the settings.
+    void OnOpen() override;
 };
 
 class OptionsMenu : public miMenu_c {
@@ -76,6 +79,12 @@ extern OptionsMenu optionsMenu;
 // The Connection switch: the internet address of the configuration file
 // rather than finding the peer on the LAN.
 bool InternetConnection();
+
+// The address a network duel over the internet calls, dotted, into `out`:
+// config.cfg's (`configured`) when it names one, else the one typed into the
+// Multiplayer menu, its name looked up now; "" when neither gives one, the
+// console saying why when the typed one does not resolve.
+void ServerAddressForDuel(const char* configured, char* out, size_t size);
 
 // The four menus as built, the internet connection chosen and no actions:
 // as a fresh process has them.

@@ -230,6 +230,11 @@ bool SetLan(const char*) {
     return true;
 }
 
+bool SetSettings(const char* value) {
+    options.settingsFolder = value;
+    return value[0] != 0;
+}
+
 bool SetSkill(const char* value) {
     char* end = nullptr;
     skill = std::strtod(value, &end);
@@ -320,6 +325,9 @@ const Option kOptions[] = {
      "in another window it is shown scaled), native (the\n"
      "window's own size) or auto (steps between the two that\n"
      "hold 60 frames a second, timed by the machine's clock)"},
+    {"--settings", "DIR", SetSettings,
+     "keep the settings in DIR/settings.cfg, as the game keeps\n"
+     "them in the player's folder (by default a run keeps none)"},
 };
 
 void Usage() {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,8 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
          "Multiplayer",
          {{"Host a game", ITEM_THING, 0},
           {"Join a game", ITEM_THING, 0},
-          {"Connection", ITEM_SWITCH, 0}}},
+          {"Connection", ITEM_SWITCH, 0},
+          {"Server", ITEM_TEXT, 0}}},
         {&optionsMenu,
          "Options",
          {{"Sound`", ITEM_SLIDER, 0},
@@ -245,13 +247,52 @@ TEST_F(GameMenuTest, ConnectionFlipsBothWaysAndGoesToTheDuel) {
     EXPECT_TRUE(InternetConnection());
     Frame({DIK_LEFT});
 
-    Choose(1, {DIK_RETURN}); // from the switch, Down wraps to Host
+    Choose(2, {DIK_RETURN}); // from the switch, past the server, Down wraps to Host
     EXPECT_EQ(calls, std::vector<std::string>{"duel multi lan host 1.00"});
     multiplayerMenu.Open();
     Frame({DIK_DOWN});
     Frame({DIK_RETURN});
     EXPECT_EQ(calls.back(), "duel multi lan join 1.00");
     EXPECT_EQ(currentMenu, nullptr);
+}
+
+// The Server entry: an address or a name the machine knows is kept in the
+// settings and shown again each time the menu opens; what names nothing is
+// refused with a note, leaving the kept one. The duel calls config.cfg's
+// address when it names one, else the kept one, looked up.
+TEST_F(GameMenuTest, TheServerEntryKeepsWhatNamesAMachineAndTheDuelCallsIt) {
+    settings.Open("");
+    Choose(1, {DIK_RETURN});
+    ASSERT_EQ(currentMenu, &multiplayerMenu);
+    auto& server = *static_cast<miMenu_c::itemText_c*>(multiplayerMenu.items[3]);
+    ASSERT_NE(server.accept, nullptr);
+    const struct {
+        const char* typed;
+        bool kept;
+        const char* note;
+        const char* stored; // in the settings afterwards
+        const char* called; // by a duel without config.cfg's address
+    } cases[] = {
+        {"81.2.69.1", true, "", "81.2.69.1", "81.2.69.1"},
+        {"localhost", true, "= 127.0.0.1", "localhost", "127.0.0.1"},
+        {"81.2.69", false, "not an address", "localhost", "127.0.0.1"},
+        {"a;b", false, "not an address", "localhost", "127.0.0.1"},
+        {"", true, "(none)", "", ""},
+    };
+    for (const auto& c : cases) {
+        char note[kMenuNoteLength + 1] = {};
+        EXPECT_EQ(server.accept(c.typed, note, sizeof note), c.kept) << c.typed;
+        EXPECT_STREQ(note, c.note) << c.typed;
+        multiplayerMenu.Close();
+        multiplayerMenu.Open();
+        EXPECT_STREQ(server.text, c.stored) << c.typed;
+        char called[64] = "unchanged";
+        ServerAddressForDuel("", called, sizeof called);
+        EXPECT_STREQ(called, c.called) << c.typed;
+        ServerAddressForDuel("10.0.0.9", called, sizeof called);
+        EXPECT_STREQ(called, "10.0.0.9") << "config.cfg's address wins";
+    }
+    settings.Reset();
 }
 
 TEST_F(GameMenuTest, OptionsSetVolumesBrightnessAndInversionAtOnce) {

@@ -270,3 +270,64 @@ TEST_F(HomeRouter, TheNetworkCheckSaysWhatEachPlaceCanDo) {
     };
     for (const Check& c : during) run(c);
 }
+
+// No file edited: the joiner types the router's outside address into the
+// Multiplayer menu and joins; the address is kept in its settings, and the
+// game started again joins with it.
+TEST_F(HomeRouter, AnAddressTypedInTheMenuReachesTheHostAndIsKeptForTheNextRun) {
+    std::string why;
+    if (!net.StartUpnp(why)) GTEST_SKIP() << "no UPnP router here: " << why;
+    NamespacedProcess host, typed, again;
+    ASSERT_TRUE(Start(host, HomeNetwork::kHome, "host", "host", {}));
+    ASSERT_TRUE(WaitForText(OutputPath("host"), kForwarded, kPatience, host)) << Output("host");
+
+    const std::string folder = Folder("typed", "");
+    const std::string settingsFolder = folder + "/settings";
+    std::vector<std::string> keys;
+    int frame = 10;
+    auto tap = [&](int key) {
+        keys.push_back(std::to_string(frame) + " keydown " + std::to_string(key));
+        keys.push_back(std::to_string(frame + 1) + " keyup " + std::to_string(key));
+        frame += 3;
+    };
+    const int kDown = 208, kDot = 52;
+    // The intro ended, Multiplayer, down to Server, the address, up to Join.
+    tap(kEscape);
+    frame += 10;
+    tap(kDown);
+    tap(kReturn);
+    for (int i = 0; i < 3; ++i) tap(kDown);
+    tap(kReturn);
+    for (int key : {9, 2, kDot, 3, kDot, 7, 10, kDot, 2}) tap(key); // 81.2.69.1
+    tap(kReturn);
+    tap(kUp);
+    tap(kUp);
+    tap(kReturn);
+    std::vector<std::string> arguments = {
+        VESK_HARNESS, "--match-log", folder + "/match.log", "--frames", "100000",        "--step",
+        "4",          "--settings",  settingsFolder,        "--event",  "0 resize 64 48"};
+    for (const std::string& key : keys) {
+        arguments.push_back("--event");
+        arguments.push_back(key);
+    }
+    ASSERT_TRUE(typed.Start(net.Name(HomeNetwork::kInternet), folder, arguments));
+    ASSERT_TRUE(WaitForLine(Log("host"), "connected", 1, kPatience, &host)) << Output("host");
+    EXPECT_TRUE(WaitForLine(folder + "/match.log", "connected", 1, kPatience, &typed))
+        << Contents(folder + "/output.txt");
+    kill(typed.Pid(), SIGTERM);
+    EXPECT_EQ(typed.Wait(kPatience), 0) << Contents(folder + "/output.txt");
+    EXPECT_NE(Contents(settingsFolder + "/settings.cfg").find("server_address=81.2.69.1\n"),
+              std::string::npos)
+        << Contents(settingsFolder + "/settings.cfg");
+    ASSERT_TRUE(WaitForLine(Log("host"), "disconnected", 1, kPatience, &host)) << Output("host");
+
+    // Started again, straight into a join over the internet: the kept address.
+    const std::string second = Folder("again", "");
+    ASSERT_TRUE(again.Start(net.Name(HomeNetwork::kInternet), second,
+                            {VESK_HARNESS, "--start", "join", "--match-log", second + "/match.log",
+                             "--frames", "100000", "--step", "4", "--settings", settingsFolder,
+                             "--event", "0 resize 64 48"}));
+    EXPECT_TRUE(WaitForLine(Log("host"), "connected", 2, kPatience, &host)) << Output("host");
+    EXPECT_TRUE(WaitForLine(second + "/match.log", "connected", 1, kPatience, &again))
+        << Contents(second + "/output.txt");
+}
