@@ -183,16 +183,16 @@ TEST(Menu, AnUnknownKindIsReportedAndAFullMenuTakesNoMore) {
     miMenu_c menu;
     ConsoleClear();
     menu.AddItem("odd", 1, nullptr);
-    menu.AddItem("odd", 6, nullptr);
+    menu.AddItem("odd", 7, nullptr);
     EXPECT_EQ(menu.count, 0);
     EXPECT_EQ(Console(), "\nERROR: INVALID MENU OPTION\n"
                          "\nERROR: INVALID MENU OPTION\n");
     for (int i = 0; i < kMenuCapacity + 3; ++i) menu.AddItem("x", ITEM_THING, nullptr);
     EXPECT_EQ(menu.count, kMenuCapacity);
-    const int kinds[] = {ITEM_SLIDER, ITEM_SWITCH, ITEM_THING, ITEM_DIVIDER};
+    const int kinds[] = {ITEM_SLIDER, ITEM_SWITCH, ITEM_THING, ITEM_DIVIDER, ITEM_TEXT};
     miMenu_c each;
     for (int kind : kinds) each.AddItem("x", kind, nullptr);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(each.items[i]->GetType(), kinds[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(each.items[i]->GetType(), kinds[i]);
 }
 
 using MenuDrawing = GLTest;
