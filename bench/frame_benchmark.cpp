@@ -22,6 +22,7 @@
 #include "platform/gl.h"
 #include "platform/message_box.h"
 #include "platform/png_file.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "programs/modes/harness_modes.h"
 
@@ -268,7 +269,13 @@ bool RunFloor(const char* scene, int frames, const Settings& settings) {
         window.hidden = settings.hidden;
         window.width = settings.windowWidth;
         window.height = settings.windowHeight;
-        if (OpenGameWindow(window) != WindowResult::Ok) return false;
+        // As the game's start-up brings the platform up and its shutdown
+        // takes it down, so the next run starts it afresh.
+        if (!StartPlatform()) return false;
+        if (OpenGameWindow(window) != WindowResult::Ok) {
+            StopPlatform();
+            return false;
+        }
     }
     EnterDataFolder();
     StartRenderer();
@@ -276,6 +283,8 @@ bool RunFloor(const char* scene, int frames, const Settings& settings) {
         pictureSizing.Choose(settings.resolution);
         SmoothFixedScaling(settings.smoothScaling);
         FitPictureToWindow();
+        // The floors draw without the frame's own viewport: the picture's.
+        glViewport(0, 0, screen.width, screen.height);
     }
     bool loaded = floor->Load();
     for (int f = 0; loaded && f < frames; ++f) {
@@ -296,13 +305,17 @@ bool RunFloor(const char* scene, int frames, const Settings& settings) {
     }
     floor.reset();
     StopRenderer();
-    if (bare)
+    if (bare) {
         CloseBareWindow();
-    else
+        LeaveDataFolder();
+        screen.Reset();
+    } else {
         CloseGameWindow();
-    LeaveDataFolder();
-    screen.Reset();
-    ResetPictureFit();
+        StopPlatform();
+        // The game's window counted the frames it showed: everything back
+        // as the game's shutdown leaves it, for the next run.
+        ResetRun();
+    }
     return loaded;
 }
 
