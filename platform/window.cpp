@@ -352,6 +352,8 @@ void PresentFrame() {
             GLfloat clear[4];
             glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
             GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+            GLint scissorBox[4];
+            glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
             glDisable(GL_SCISSOR_TEST);
             picture.bindFramebuffer(GL_FRAMEBUFFER, 0);
             // Only the bars around a scaled picture need clearing; where the
@@ -359,8 +361,22 @@ void PresentFrame() {
             int dw, dh;
             DrawableSize(dw, dh);
             if (w != dw || h != dh) {
+                // The bars alone: the two strips beside or above and below.
                 glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
+                glEnable(GL_SCISSOR_TEST);
+                if (w != dw) {
+                    glScissor(0, 0, x, dh);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    glScissor(x + w, 0, dw - x - w, dh);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                if (h != dh) {
+                    glScissor(0, 0, dw, y);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    glScissor(0, y + h, dw, dh - y - h);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                glDisable(GL_SCISSOR_TEST);
             }
             picture.bindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
             const bool whole = w % picture.width == 0 && h % picture.height == 0;
@@ -370,6 +386,7 @@ void PresentFrame() {
             SDL_GL_SwapWindow(window);
             picture.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
             glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
             if (scissor) glEnable(GL_SCISSOR_TEST);
         } else {
             SDL_GL_SwapWindow(window);
