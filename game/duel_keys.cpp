@@ -159,6 +159,7 @@ void mainGM_c::Pause() {
     // frame runs with no time passing, as it did after the wait.
     if (playback) {
         screen.Render();
+        PresentFrame();
         SetSpeedmod(0.0);
         return;
     }

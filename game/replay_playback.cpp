@@ -11,6 +11,7 @@
 #include "media/screen.h"
 #include "net/game_client.h"
 #include "platform/error_box.h"
+#include "platform/event_source.h"
 #include "platform/events.h"
 #include "platform/replay_files.h"
 
@@ -224,6 +225,7 @@ bool ReplayPlayback::Step() {
 }
 
 void ReplayPlayback::FirstFrame() {
+    shownBefore = PresentedFrameCount();
     SaveViewerInput();
     Step();
 }
@@ -246,7 +248,7 @@ void ReplayPlayback::FrameEnds() {
 }
 
 int ReplayPlayback::FrameNumber() const {
-    return int(Header().startFrame) + (played > 0 ? played - 1 : 0);
+    return int(Header().startFrame) + PresentedFrameCount() - shownBefore;
 }
 
 std::string ReplayPlayback::Status() const {

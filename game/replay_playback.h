@@ -47,8 +47,8 @@ public:
     // with, the next frame's, as the loop measured it when recording.
     void FrameEnds();
 
-    // The recorded frame being shown, counted as the run that recorded it
-    // counted its frames.
+    // The frame being shown, counted as the run that recorded it counted the
+    // frames it showed (a pause shows one more).
     int FrameNumber() const;
     bool Ended() const { return ended; }
     // The view the pictures are drawn through.
@@ -76,8 +76,9 @@ private:
     bool ended = false;
     bool paused = false;
     bool freeCamera = false;
-    int played = 0;    // frames played so far
-    int speedStep = 0; // 2^speedStep frames a turn; below 0, a frame every so many turns
+    int played = 0;      // frames played so far
+    int shownBefore = 0; // frames the run had shown as the replay began
+    int speedStep = 0;   // 2^speedStep frames a turn; below 0, a frame every so many turns
     int slowCount = 0;
     uint8_t viewerDown[32] = {}, viewerPresses[256] = {};
     uint8_t viewerHeld[3] = {}, viewerPressed[3] = {}, viewerReleased[3] = {};

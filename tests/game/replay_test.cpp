@@ -47,9 +47,9 @@ int FrameOf(const std::string& line) {
 }
 
 // A user who turns the camera, walks two ways, casts twice (once after
-// changing spell), zooms, opens and leaves the help pages, flips the
-// physics off and on, and at last opens the main menu, under which the
-// duel stands still.
+// changing spell), flips the physics off and on, zooms, opens and leaves
+// the help pages, pauses and goes on, and at last opens the main menu,
+// under which the duel stands still.
 const char* const kScriptedUser =
     "--event '100 down right' --event '101 move 400 200' --event '130 up right' "
     "--event '150 keydown 200' --event '300 keyup 200' --event '320 keydown 203' "
@@ -59,8 +59,9 @@ const char* const kScriptedUser =
     "--event '600 keydown 23' --event '601 keyup 23' --event '650 keydown 23' "
     "--event '651 keyup 23' --event '700 wheel 1' --event '750 keydown 59' "
     "--event '751 keyup 59' --event '800 keydown 1' --event '801 keyup 1' "
-    "--event '850 keydown 1' --event '851 keyup 1' --event '900 down middle' "
-    "--event '901 up middle'";
+    "--event '820 keydown 25' --event '821 keyup 25' --event '825 keydown 57' "
+    "--event '826 keyup 57' --event '850 keydown 1' --event '851 keyup 1' "
+    "--event '900 down middle' --event '901 up middle'";
 
 // Under the sanitizers a frame costs some twelve times more: shorter runs.
 constexpr int kShorter = VESK_SANITIZED ? 5 : 1;
