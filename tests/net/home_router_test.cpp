@@ -254,6 +254,12 @@ TEST_F(HomeRouter, TheNetworkCheckSaysWhatEachPlaceCanDo) {
          HomeNetwork::kRouterOutside,
          {free, noGroup, noRouter, refused},
          kNoMulticast | kNoUpnpRouter | kAddressUnanswered},
+        // The router itself: no route for multicast, and no router above it.
+        {"router",
+         HomeNetwork::kRouter,
+         "",
+         {free, noGroup, noRouter, none},
+         kNoMulticast | kNoUpnpRouter},
     };
     for (const Check& c : before) run(c);
 
