@@ -1,11 +1,14 @@
 #include "app/network_check.h"
 
+#include "game/game_menus.h"
 #include "net/net_client.h"
 #include "platform/address_probe.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/host_lookup.h"
 #include "platform/port_mapping.h"
+#include "platform/settings_file.h"
+#include "platform/settings_store.h"
 #include "platform/udp_socket.h"
 
 #include <string>
@@ -138,5 +141,10 @@ int CheckNetwork(std::FILE* out) {
     const bool entered = EnterDataFolder();
     config.Read(PreferStartFolder("config.cfg").c_str());
     if (entered) LeaveDataFolder();
-    return CheckNetwork(config.serverAddress, out);
+    if (config.serverAddress[0]) return CheckNetwork(config.serverAddress, out);
+    // Else the one typed into the Multiplayer menu, from the player's settings.
+    settings.Open(PlayerSettingsFolder());
+    const std::string typed = KeptServerAddress();
+    settings.Reset();
+    return CheckNetwork(typed.c_str(), out);
 }

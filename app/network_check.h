@@ -22,5 +22,6 @@ struct NetworkCheckTimes {
 // those that found a problem. `serverAddress` is the configured address,
 // empty or null for none.
 int CheckNetwork(const char* serverAddress, std::FILE* out, NetworkCheckTimes times = {});
-// The same with the address the game would use (config.cfg as a duel reads it).
+// The same with the address the game would use: config.cfg's, as a duel
+// reads it, else the one typed into the Multiplayer menu.
 int CheckNetwork(std::FILE* out);

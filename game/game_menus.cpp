@@ -236,6 +236,10 @@ void CMultiplayerMenu::OnOpen() {
     if (!entry.editing) entry.SetText(settings.Get(kServerAddress).c_str());
 }
 
+std::string KeptServerAddress() {
+    return settings.Get(kServerAddress);
+}
+
 void ServerAddressForDuel(const char* configured, char* out, size_t size) {
     if (size == 0) return;
     out[0] = 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // What the entries do to the duel and the network client; the menus set the
 // volumes and the brightness themselves, and QUIT asks the frame loop to end
@@ -85,6 +86,10 @@ bool InternetConnection();
 // Multiplayer menu, its name looked up now; "" when neither gives one, the
 // console saying why when the typed one does not resolve.
 void ServerAddressForDuel(const char* configured, char* out, size_t size);
+
+// The address typed into the Server entry and kept in the settings, as
+// typed (a name is not looked up); "" for none.
+std::string KeptServerAddress();
 
 // The four menus as built, the internet connection chosen and no actions:
 // as a fresh process has them.

@@ -235,11 +235,18 @@ TEST_F(HomeRouter, TheNetworkCheckSaysWhatEachPlaceCanDo) {
         const char* address;
         std::vector<std::string> sentences;
         int status;
+        const char* typed = nullptr; // into the menu: in the player's settings
     };
     auto run = [&](const Check& c) {
         const std::string folder = Folder(std::string("check-") + c.what, c.address);
+        std::filesystem::create_directories(folder + "/config/vesk");
+        if (c.typed)
+            std::ofstream(folder + "/config/vesk/settings.cfg")
+                << "server_address=" << c.typed << "\n";
         NamespacedProcess check;
-        ASSERT_TRUE(check.Start(net.Name(c.place), folder, {VESK_GAME, "--check-network"}));
+        ASSERT_TRUE(check.Start(
+            net.Name(c.place), folder,
+            {"env", "XDG_CONFIG_HOME=" + folder + "/config", VESK_GAME, "--check-network"}));
         const int status = check.Wait(kPatience);
         const std::string said = Contents(folder + "/output.txt");
         EXPECT_EQ(status, c.status) << c.what << "\n" << said;
@@ -273,6 +280,12 @@ TEST_F(HomeRouter, TheNetworkCheckSaysWhatEachPlaceCanDo) {
          HomeNetwork::kRouterOutside,
          {free, noGroup, noRouter, hosting},
          kNoMulticast | kNoUpnpRouter},
+        {"internet, the address typed into the menu",
+         HomeNetwork::kInternet,
+         "",
+         {free, noGroup, noRouter, hosting},
+         kNoMulticast | kNoUpnpRouter,
+         HomeNetwork::kRouterOutside},
     };
     for (const Check& c : during) run(c);
 }
