@@ -18,6 +18,7 @@
 #include "net/game_client.h"
 #include "net/net_client.h"
 #include "platform/clock.h"
+#include "platform/controller.h"
 #include "platform/error_box.h"
 #include "platform/event_source.h"
 #include "platform/events.h"
@@ -114,6 +115,7 @@ void HandleWindowEvent(const Event& event) {
 void RunFrame() {
     SetFrameClock(ClockCounter(), ClockFrequency());
     ReadKeyboard();
+    ReadController();
     SwitchPendingMode();
     const bool first = PresentedFrameCount() == 0;
     if (first) MarkStartUp("entered");

@@ -1,5 +1,6 @@
 #include "harness/scripted_events.h"
 
+#include "platform/controller.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
 #include "platform/window.h"
@@ -16,6 +17,18 @@ bool ScriptedEvents::Schedule(int frame, const Event& event) {
     }
     script[i] = {frame, event};
     ++count;
+    return true;
+}
+
+bool ScriptedEvents::SchedulePad(int frame, const PadStep& step) {
+    if (padCount >= kPadCapacity) return false;
+    int i = padCount;
+    while (i > padNext && padScript[i - 1].frame > frame) {
+        padScript[i] = padScript[i - 1];
+        --i;
+    }
+    padScript[i] = {frame, step};
+    ++padCount;
     return true;
 }
 
@@ -38,6 +51,30 @@ void ScriptedEvents::SetPresentObserver(const PresentObserver& presentObserver) 
 }
 
 void ScriptedEvents::Release(EventSink& sink, int frame, bool nextOnly) {
+    // The pad's steps go through SDL, whose controller events the platform
+    // reads right after this pump.
+    while (padNext < padCount && padScript[padNext].frame <= frame) {
+        const PadStep& step = padScript[padNext++].step;
+        bool done = false;
+        switch (step.kind) {
+        case PadStep::Connect:
+            done = AttachVirtualPad(true);
+            break;
+        case PadStep::ConnectWithoutRumble:
+            done = AttachVirtualPad(false);
+            break;
+        case PadStep::Disconnect:
+            done = DetachVirtualPad();
+            break;
+        case PadStep::Button:
+            done = SetVirtualPadButton(step.index, step.value != 0);
+            break;
+        case PadStep::Axis:
+            done = SetVirtualPadAxis(step.index, step.value);
+            break;
+        }
+        if (!done) std::fprintf(stderr, "vesk-harness: the virtual pad refused a step\n");
+    }
     while (next < count && (nextOnly || script[next].frame <= frame)) {
         if (!sink.Queue(script[next].event)) break;
         ++next;
@@ -95,6 +132,10 @@ bool ScheduleEvent(int frame, const Event& event) {
 
 void SetFrameLimit(int frames) {
     script.SetFrameLimit(frames);
+}
+
+bool SchedulePad(int frame, const PadStep& step) {
+    return script.SchedulePad(frame, step);
 }
 
 bool ScheduleCapture(int frame, const char* pngPath) {

@@ -12,6 +12,15 @@
 // Told of each frame the game presents, by its number from 0: `drawn` just
 // before the buffer swap (ReadPicture still reads that frame), `shown` right
 // after it. Either may be null. The frame benchmark's stopwatch.
+// What a script does to the virtual gamepad (platform/controller.h) before a
+// frame: plugs it in (with or without a rumble motor), pulls it out, sets a
+// button (`value` 1 down, 0 up) or an axis (`value` as SDL counts it).
+struct PadStep {
+    enum Kind { Connect, ConnectWithoutRumble, Disconnect, Button, Axis } kind;
+    int index = 0;
+    int value = 0;
+};
+
 struct PresentObserver {
     void (*drawn)(int frame) = nullptr;
     void (*shown)(int frame) = nullptr;
@@ -22,6 +31,8 @@ public:
     // Delivers the event before the given frame (frames count from 0); events
     // of one frame come in the order given. False when the script is full.
     bool Schedule(int frame, const Event& event);
+    // Does the pad step before the given frame, ahead of that frame's events.
+    bool SchedulePad(int frame, const PadStep& step);
     // After this many presented frames, and the script's last event, the
     // window is closed.
     void SetFrameLimit(int frames);
@@ -53,6 +64,14 @@ private:
     int count = 0;
     int next = 0;
     int frameLimit = -1;
+    struct PadEntry {
+        int frame;
+        PadStep step;
+    };
+    static constexpr int kPadCapacity = 2048;
+    PadEntry padScript[kPadCapacity];
+    int padCount = 0;
+    int padNext = 0;
     PresentObserver observer;
     struct Capture {
         int frame;
@@ -66,6 +85,7 @@ private:
 // UseScriptedEvents until the run's end (ResetEvents) drops it.
 void UseScriptedEvents();
 bool ScheduleEvent(int frame, const Event& event);
+bool SchedulePad(int frame, const PadStep& step);
 void SetFrameLimit(int frames);
 bool ScheduleCapture(int frame, const char* pngPath);
 void SetPresentObserver(const PresentObserver& observer);

@@ -1,4 +1,6 @@
 #include "platform/clock.h"
+#include "platform/controller.h"
+#include "platform/controller_local.h"
 #include "platform/event_source.h"
 #include "platform/event_source_local.h"
 #include "platform/events_local.h"
@@ -112,10 +114,12 @@ public:
 } sourceSink;
 
 void Pump() {
-    if (EventSource* source = InstalledEventSource())
+    if (EventSource* source = InstalledEventSource()) {
         source->Pump(sourceSink, PresentedFrameCount());
-    else
+        PumpControllerEventsOnly();
+    } else {
         PumpSdlEvents();
+    }
 }
 
 } // namespace
@@ -230,11 +234,14 @@ void ResetEvents() {
     socketCount = 0;
     keyWaitHook = nullptr;
     ResetEventSource();
+    ResetControllers();
 }
 
 void PumpSdlEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) StartControllers();
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
+        if (HandleControllerEvent(sdl)) continue;
         Event event = {EventKind::Close, 0, 0, 0, 0};
         switch (sdl.type) {
         case SDL_QUIT:
