@@ -153,8 +153,9 @@ public:
     // Once per frame while current: Escape, Up, Down, Right or Enter, Left,
     // each as often as it was pressed in the frame; then the mouse: the entry
     // under a moving pointer is selected, and a left click acts on it as
-    // Enter does, or sets a slider to the mark clicked.
-    void HandleInput();
+    // Enter does, or sets a slider to the mark clicked. A menu that reads a
+    // key of its own (a rebinding's) takes the input first.
+    virtual void HandleInput();
     // Once per frame while current: the panel, then the console text.
     void Draw();
 

@@ -33,6 +33,9 @@ void DrawBodySphere(const Vector3& centre, float radius) {
 
 void mainGM_c::Update() {
     if (!duel) return;
+    // A pad pulled out mid-duel: everything stands, as under a menu (and a
+    // replay records the frame as one whose update did not run).
+    if (!playback && controllerPause.Holds(Screen() == DuelScreen::Play)) return;
     // A replay runs the update only in the frames whose update ran when it
     // was recorded, with the help pages and the camera as they were then.
     if (playback) {

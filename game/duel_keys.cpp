@@ -1,16 +1,18 @@
 // The duel's keys, most of them debugging switches, and the camera control
-// with the mouse, the wheel and two keys.
+// with the mouse, the wheel, the keys bound to zooming and the right stick.
 #include "game/main_gm.h"
 
 #include "game/game_menus.h"
 #include "math/angles.h"
 #include "math/frame_time.h"
 #include "media/console_text.h"
+#include "media/key_bindings.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/screen.h"
 #include "media/viewport.h"
 #include "net/game_client.h"
+#include "platform/controller.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"
@@ -21,6 +23,8 @@
 namespace {
 // A row that runs every frame rather than on a key press.
 constexpr int kEveryFrame = 0;
+// A row whose key is the player's choice (media/key_bindings.h).
+constexpr int kBound = -1;
 
 constexpr int kCentreX = 320;
 constexpr int kCentreY = 240;         // counted from the bottom, as the mouse counts
@@ -31,31 +35,34 @@ constexpr float kMinDistance = 30.0f, kMaxDistance = 500.0f;
 constexpr float kWheelStep = 25.0f;
 constexpr float kZoomKeyStep = 4.0f;
 constexpr float kWaveEasing = 0.01f;
+// Degrees per centisecond with the right stick at full throw.
+constexpr float kPadTurn = 1.5f;
 } // namespace
 
 struct mainGM_c::DuelKey {
     int key;
     void (mainGM_c::*action)();
+    PlayerAction bound = PlayerAction::Menu; // for kBound rows
 };
 
 // In the order they run.
 const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
     {DIK_F2, &mainGM_c::LeaveNetworkDuel},
-    {DIK_F1, &mainGM_c::ShowHelp},
+    {kBound, &mainGM_c::ShowHelp, PlayerAction::Help},
     {DIK_Y, &mainGM_c::PrintPointUnderMouse},
     {DIK_E, &mainGM_c::SendTestCode},
     {kEveryFrame, &mainGM_c::EaseWaveFactor},
     {DIK_I, &mainGM_c::TogglePhysics},
     {DIK_O, &mainGM_c::ToggleDebugPhysics},
     {kEveryFrame, &mainGM_c::ApplyWaveFactor},
-    {DIK_F, &mainGM_c::ToggleFrameRate},
+    {kBound, &mainGM_c::ToggleFrameRate, PlayerAction::FrameRate},
     {kEveryFrame, &mainGM_c::ShowFrameRate},
     {DIK_8, &mainGM_c::PrintLightOn},
-    {DIK_P, &mainGM_c::Pause},
+    {kBound, &mainGM_c::Pause, PlayerAction::Pause},
     {DIK_W, &mainGM_c::ToggleWireframe},
     {DIK_R, &mainGM_c::ToggleInitMoved},
     {kEveryFrame, &mainGM_c::CameraControl},
-    {DIK_ESCAPE, &mainGM_c::OpenMainMenu},
+    {kBound, &mainGM_c::OpenMainMenu, PlayerAction::Menu},
     {DIK_L, &mainGM_c::ToggleLightFollowsCamera},
     {kEveryFrame, &mainGM_c::FollowCameraWithLight},
     {DIK_M, &mainGM_c::PrintServerAddress},
@@ -74,7 +81,10 @@ bool mainGM_c::ReachesOutside(void (mainGM_c::*action)()) {
 
 void mainGM_c::DuelKeys() {
     for (const DuelKey& row : kDuelKeys) {
-        if (row.key != kEveryFrame && !KeyPressed(row.key)) continue;
+        const bool due = row.key == kEveryFrame ? true
+                         : row.key == kBound    ? keyBindings.Pressed(row.bound)
+                                                : KeyPressed(row.key);
+        if (!due) continue;
         if (playback && ReachesOutside(row.action)) continue;
         (this->*row.action)();
     }
@@ -205,9 +215,17 @@ void mainGM_c::ToggleInfoMode() {
 
 void mainGM_c::CameraControl() {
     const float frame = float(speedmod());
-    const ButtonState& right = Mouse.buttons[kMouseRight];
-    // While the right button is held the pointer is kept at the centre and
-    // each frame's offset from it turns the camera.
+    // The input bound to turning (the right button at first), as the mouse
+    // reports a button: a press and release within one frame is both.
+    struct {
+        bool pressed, held, released;
+    } right;
+    right.pressed = keyBindings.Pressed(PlayerAction::CameraTurn);
+    right.held = keyBindings.Down(PlayerAction::CameraTurn);
+    right.released = (switches.cameraTurnHeld || right.pressed) && !right.held;
+    switches.cameraTurnHeld = right.held;
+    // While it is held the pointer is kept at the centre and each frame's
+    // offset from it turns the camera.
     if (right.pressed) {
         switches.savedCursorX = Mouse.x;
         switches.savedCursorY = Mouse.y;
@@ -216,14 +234,24 @@ void mainGM_c::CameraControl() {
         Mouse.y = kCentreY;
         Mouse.Hide();
     }
-    if (right.held) {
-        const int dx = invertMouseX ? kCentreX - Mouse.x : Mouse.x - kCentreX;
-        const int dy = invertMouseY ? kCentreY - Mouse.y : Mouse.y - kCentreY;
-        Mouse.Warp(kCentreX, kCentreY - 1);
-        Mouse.x = kCentreX;
-        Mouse.y = kCentreY;
-        switches.targetYaw -= dx * frame * kMouseTurn;
-        switches.targetPitch += dy * frame * kMouseTurn;
+    // The right stick turns the camera too, unless the left trigger has it
+    // moving the aim point.
+    PadStick stick = {0.0f, 0.0f};
+    if (PadConnected() && PadTrigger(false) < kPadTriggerPulled) stick = PadStickPosition(true);
+    const bool stickTurns = stick.x != 0.0f || stick.y != 0.0f;
+    if (right.held || stickTurns) {
+        if (right.held) {
+            const int dx = invertMouseX ? kCentreX - Mouse.x : Mouse.x - kCentreX;
+            const int dy = invertMouseY ? kCentreY - Mouse.y : Mouse.y - kCentreY;
+            Mouse.Warp(kCentreX, kCentreY - 1);
+            Mouse.x = kCentreX;
+            Mouse.y = kCentreY;
+            switches.targetYaw -= dx * frame * kMouseTurn;
+            switches.targetPitch += dy * frame * kMouseTurn;
+        }
+        // Pushed right turns as the mouse moved right does; pushed up as up.
+        switches.targetYaw -= stick.x * frame * kPadTurn;
+        switches.targetPitch -= stick.y * frame * kPadTurn;
         WrapAngleInPlace(&switches.targetYaw);
         WrapAngleInPlace(&switches.targetPitch);
         // Not scaled by the frame time.
@@ -249,12 +277,12 @@ void mainGM_c::CameraControl() {
         target += frame * kWheelStep;
         if (target > kMaxDistance) target = kMaxDistance;
     }
-    if (KeyDown(DIK_A)) {
+    if (keyBindings.Down(PlayerAction::ZoomIn)) {
         camera->distance -= frame * kZoomKeyStep;
         if (camera->distance < kMinDistance) camera->distance = kMinDistance;
         target = camera->distance;
     }
-    if (KeyDown(DIK_Z)) {
+    if (keyBindings.Down(PlayerAction::ZoomOut)) {
         camera->distance += frame * kZoomKeyStep;
         if (camera->distance > kMaxDistance) camera->distance = kMaxDistance;
         target = camera->distance;

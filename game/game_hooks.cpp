@@ -1,6 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "frontend/mi_menu.h"
+#include "game/controls_menu.h"
 #include "game/game_menus.h"
 #include "game/game_mode.h"
 #include "game/main_gm.h"
@@ -63,6 +64,7 @@ void GameInit() {
     SwitchTextureTarget(GL_TEXTURE_2D);
     ShowSystemCursor(false);
     SetMenuActions(DuelMenuActions());
+    LoadKeyBindings();
     SetPendingMode(startupMode ? startupMode : &duelMode);
 }
 

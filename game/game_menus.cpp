@@ -1,5 +1,6 @@
 #include "game/game_menus.h"
 
+#include "game/controls_menu.h"
 #include "game/game_hooks.h"
 #include "media/console_text.h"
 #include "media/music.h"
@@ -162,6 +163,10 @@ void SetInvertY(int32_t value) {
     if (actions.invertMouseY) actions.invertMouseY(value == 1);
 }
 
+void OpenControls(int32_t) {
+    controlsMenu.Open();
+}
+
 // The nearest slider position, held on the slider.
 int32_t Position(float value) {
     const long position = std::lround(value);
@@ -268,7 +273,9 @@ void OptionsMenu::Build() {
     // The backquote ends the label at the next 10-pixel stop.
     AddItem("Sound`", ITEM_SLIDER, SetSoundVolume, 0);
     AddItem("Music`", ITEM_SLIDER, SetMusicVolume, 0);
-    AddItem("", ITEM_DIVIDER, nullptr);
+    // The panel is full: the keys' pages take the divider's place, so that
+    // every entry keeps its index.
+    AddItem("Controls", ITEM_THING, OpenControls);
     AddItem("Bright`", ITEM_SLIDER, SetBrightness, kBrightnessStart);
     // Eight lines fill the panel: the picture's switches take the place of
     // the divider that was here.
@@ -292,5 +299,6 @@ void ResetGameMenus() {
     singlePlayerMenu.Build();
     multiplayerMenu.Build();
     optionsMenu.Build();
+    ResetControlsMenus();
     actions = MenuActions();
 }

@@ -1,6 +1,7 @@
 #include "game/game_mode.h"
 
 #include "frontend/mi_menu.h"
+#include "platform/controller.h"
 
 namespace {
 gameMode* currentMode = nullptr;
@@ -37,7 +38,8 @@ void SetNextGameAction(void (*action)()) {
     nextAction = action;
 }
 
-void GameUpdate() {
+namespace {
+void RunGameStep() {
     if (nextAction) {
         void (*action)() = nextAction;
         nextAction = nullptr;
@@ -49,6 +51,13 @@ void GameUpdate() {
         return;
     }
     if (currentMode) currentMode->Update();
+}
+} // namespace
+
+void GameUpdate() {
+    RunGameStep();
+    // For the pad's next presses: what this step left on the screen.
+    SetPadMenuKeys(currentMenu != nullptr || (currentMode && currentMode->ShowsMenuScreen()));
 }
 
 void GameRender() {

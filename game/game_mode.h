@@ -12,6 +12,9 @@ public:
     virtual void Enter() {}
     // The mode stops being current.
     virtual void Leave() {}
+    // The screen it shows is walked with the menus' keys (the gamepad then
+    // sends them, platform/controller.h).
+    virtual bool ShowsMenuScreen() const { return false; }
 };
 
 // The mode the next frame switches to.

@@ -99,6 +99,10 @@ void mainGM_c::NewBout() {
     if (duel) duel->NewBout();
 }
 
+bool mainGM_c::ShowsMenuScreen() const {
+    return duel && Screen() != DuelScreen::Play;
+}
+
 mainGM_c::DuelScreen mainGM_c::Screen() const {
     if (helpMode) return DuelScreen::Help;
     if (state == 1) return DuelScreen::Intro;

@@ -8,6 +8,7 @@
 
 #include "frontend/help_menu.h"
 #include "frontend/intro.h"
+#include "game/controller_pause.h"
 #include "game/duel.h"
 #include "game/game_info_display.h"
 #include "game/game_menus.h"
@@ -47,6 +48,7 @@ struct DuelSwitches {
     float targetDistance = 100.0f;
     int32_t savedCursorX = 320; // where the right button went down
     int32_t savedCursorY = 240;
+    bool cameraTurnHeld = false; // the input bound to turning, last frame
 };
 
 // What the duel screen keeps for the whole run: what Enter loads into it,
@@ -77,6 +79,7 @@ struct DuelRun {
     double consoleTimer = 0.0;
     int32_t lastConsoleLength = 0;
     DuelSwitches switches;
+    ControllerPause controllerPause;
     // Where every duel's events go.
     MatchLogSink matchLog = nullptr;
 };
@@ -97,6 +100,8 @@ public:
     // makes a single-player duel to stand behind the intro and starts it.
     void Enter() override;
     void Leave() override;
+    // The intro, the help, the waiting screen: walked with the menus' keys.
+    bool ShowsMenuScreen() const override;
 
     // A new duel, from the menus, in place of the one under way: against the
     // computer at `skill`, or a network duel as host (side 0) or joiner

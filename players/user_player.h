@@ -1,6 +1,7 @@
-// The player at this machine: casts by clicking near the opponent, picks
-// spells with the numpad and the middle button, walks with the arrow keys
-// relative to the camera, and keeps the camera on its wizard. In a network
+// The player at this machine: casts by clicking near the opponent (or at the
+// gamepad's aim point), picks spells, walks relative to the camera with the
+// keys bound to walking or the left stick, feels a hit in the pad's rumble,
+// and keeps the camera on its wizard. In a network
 // duel it writes what its wizard did into its record for the game client.
 #pragma once
 
@@ -31,11 +32,16 @@ public:
 private:
     void Aim();
     void Cast(const Vector3& point);
+    void MoveAimPoint();
     void SelectSpell();
     void Walk();
+    void RumbleOnHit();
 
     OrbitalCamera& camera;
     bool picked = false;
     Vector3 pickedPoint = {0, 0, 0};
     bool replayed = false;
+    float aimX = 0.0f, aimY = 0.0f; // the pad's aim, less than a pixel yet
+    float lastHealth = 1.0f;
+    double rumbleWait = 0.0;
 };

@@ -8,6 +8,7 @@
 #include "harness/scripted_events.h"
 #include "media/screen.h"
 #include "platform/clock.h"
+#include "platform/controller.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "programs/modes/harness_modes.h"
@@ -111,6 +112,49 @@ int ButtonCode(const char* name) {
     return -1;
 }
 
+const char* const kPadButtonNames[kPadButtonCount] = {
+    "a",          "b",  "x",  "y",  "back", "guide", "start", "leftstick",
+    "rightstick", "lb", "rb", "up", "down", "left",  "right"};
+const char* const kPadAxisNames[kPadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lt", "rt"};
+
+int NameIndex(const char* name, const char* const* names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(name, names[i]) == 0) return i;
+    return -1;
+}
+
+// "pad connect [norumble]", "pad disconnect", "pad down|up BUTTON",
+// "pad axis AXIS VALUE".
+bool ParsePadStep(int frame, const char* rest) {
+    char what[16] = {}, name[16] = {};
+    int used = 0;
+    if (std::sscanf(rest, "%15s %n", what, &used) < 1) return false;
+    rest += used;
+    PadStep step = {PadStep::Connect, 0, 0};
+    if (std::strcmp(what, "connect") == 0) {
+        if (std::sscanf(rest, "%15s", name) == 1) {
+            if (std::strcmp(name, "norumble") != 0) return false;
+            step.kind = PadStep::ConnectWithoutRumble;
+        }
+    } else if (std::strcmp(what, "disconnect") == 0) {
+        step.kind = PadStep::Disconnect;
+    } else if (std::strcmp(what, "down") == 0 || std::strcmp(what, "up") == 0) {
+        if (std::sscanf(rest, "%15s", name) != 1) return false;
+        step.kind = PadStep::Button;
+        step.index = NameIndex(name, kPadButtonNames, kPadButtonCount);
+        step.value = what[0] == 'd';
+        if (step.index < 0) return false;
+    } else if (std::strcmp(what, "axis") == 0) {
+        if (std::sscanf(rest, "%15s %d", name, &step.value) != 2) return false;
+        step.kind = PadStep::Axis;
+        step.index = NameIndex(name, kPadAxisNames, kPadAxisCount);
+        if (step.index < 0 || step.value < -32768 || step.value > 32767) return false;
+    } else {
+        return false;
+    }
+    return SchedulePad(frame, step);
+}
+
 bool ParseEvent(const char* text) {
     int frame = 0, a = 0, b = 0, used = 0;
     char what[16] = {};
@@ -118,6 +162,7 @@ bool ParseEvent(const char* text) {
     if (std::sscanf(text, "%d %15s %n", &frame, what, &used) < 2 || frame < 0) return false;
     const char* rest = text + used;
     Event event = {EventKind::Close, 0, 0, 0, 0};
+    if (std::strcmp(what, "pad") == 0) return ParsePadStep(frame, rest);
     if (std::strcmp(what, "keydown") == 0 || std::strcmp(what, "keyup") == 0) {
         if (std::sscanf(rest, "%d", &a) != 1 || a <= 0 || a > 255) return false;
         event.kind = what[3] == 'd' ? EventKind::KeyDown : EventKind::KeyUp;
@@ -267,6 +312,12 @@ bool SetStep(const char* value) {
     return true;
 }
 
+bool SetSettingsFolder(const char* value) {
+    // Made absolute now: the game goes into its data folder before it reads.
+    options.settingsFolder = FromCurrentFolder(value);
+    return !options.settingsFolder.empty();
+}
+
 bool SetShown(const char*) {
     options.hiddenWindow = false;
     return true;
@@ -287,7 +338,11 @@ const Option kOptions[] = {
      "keydown CODE, keyup CODE (scan codes), move X Y (pixels\n"
      "from the top left), down BUTTON, up BUTTON (left, right,\n"
      "middle), wheel DELTA, focus 0|1, resize W H (the picture\n"
-     "drawn in its lower left W x H pixels), close"},
+     "drawn in its lower left W x H pixels), close; or the\n"
+     "virtual gamepad: pad connect [norumble], pad disconnect,\n"
+     "pad down|up BUTTON (a b x y back guide start leftstick\n"
+     "rightstick lb rb up down left right), pad axis AXIS VALUE\n"
+     "(leftx lefty rightx righty lt rt; -32768 to 32767)"},
     {"--fade", "F", SetFade, "the screen's brightness fade"},
     {"--data", "DIR", SetData, "read the game's files from DIR instead of its data folder"},
     {"--mode", "NAME", SetMode, "run a test mode in place of the game's own"},
@@ -318,6 +373,9 @@ const Option kOptions[] = {
      "every frame lasts CS hundredths of a second (default 1), so\n"
      "a match goes by in fewer frames"},
     {"--seed", "N", SetSeed, "every duel's random seed (default 1)"},
+    {"--settings", "DIR", SetSettingsFolder,
+     "keep the settings in DIR/settings.cfg from run to run\n"
+     "(without it a run keeps them for itself)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
     {"--window", "WxH", SetWindow, "open the window at W x H pixels (default 640x480)"},
     {"--resolution", "R", SetResolution,
