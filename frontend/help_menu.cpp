@@ -3,7 +3,13 @@
 #include "frontend/font.h"
 #include "media/console_text.h"
 #include "media/draw_2d.h"
+#include "media/key_bindings.h"
 #include "media/keyboard.h"
+#include "platform/controller.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -58,6 +64,97 @@ template <int N> constexpr Page PageOf(const char* const (&lines)[N]) {
 
 const Page kPages[kHelpPageCount] = {PageOf(kPageOne), PageOf(kPageTwo), PageOf(kPageThree)};
 
+// Page one names the controls the player has: the lines above while an
+// action keeps its default keys, the keys it has now otherwise; and with a
+// pad plugged in the pad's controls stand in place of the tip. Written out
+// again only when the bindings or the pad change, not every frame.
+constexpr int kPageOneCapacity = 16;
+constexpr int kLineLength = 112;
+struct PageOne {
+    int version = -1;
+    bool pad = false;
+    char lines[kPageOneCapacity][kLineLength] = {};
+    int count = 0;
+} pageOne;
+
+const char* const kPadShortNames[kPadButtonCount] = {
+    "A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L3",
+    "R3", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+
+bool KeysAsDefault(PlayerAction action) {
+    static const KeyBindings defaults;
+    const ActionBinding& now = keyBindings.Get(action);
+    const ActionBinding& was = defaults.Get(action);
+    return now.keys[0] == was.keys[0] && now.keys[1] == was.keys[1];
+}
+
+// "Left button", "Up or W", "no key".
+std::string KeysOf(PlayerAction action) {
+    std::string text;
+    for (int key : keyBindings.Get(action).keys) {
+        if (key == kNoInput) continue;
+        text += (text.empty() ? "" : " or ") + KeyBindings::InputName(key);
+    }
+    return text.empty() ? "no key" : text;
+}
+
+const char* PadOf(PlayerAction action) {
+    const int pad = keyBindings.Get(action).pad - kPadInput;
+    return pad >= 0 && pad < kPadButtonCount ? kPadShortNames[pad] : "(none)";
+}
+
+void Add(const char* line) {
+    if (pageOne.count < kPageOneCapacity)
+        std::snprintf(pageOne.lines[pageOne.count++], kLineLength, "%s", line);
+}
+
+void WritePageOne() {
+    pageOne.version = keyBindings.Version();
+    pageOne.pad = PadConnected();
+    pageOne.count = 0;
+    char line[kLineLength];
+    auto keysLine = [&](int defaultLine, bool asDefault, const char* start,
+                        const std::string& keys) {
+        if (asDefault) {
+            Add(kPageOne[defaultLine]);
+            return;
+        }
+        std::snprintf(line, sizeof line, "%s%s\n", start, keys.c_str());
+        Add(line);
+    };
+    using A = PlayerAction;
+    Add(kPageOne[0]);
+    keysLine(1, KeysAsDefault(A::CameraTurn), "  ~~MouseLook~~~~~~ ", KeysOf(A::CameraTurn));
+    keysLine(2, KeysAsDefault(A::Cast), "  ~~Cast Spell~~~~~~ ", KeysOf(A::Cast));
+    const A walks[] = {A::WalkForward, A::WalkLeft, A::WalkBack, A::WalkRight};
+    bool walkAsDefault = true;
+    std::string walk;
+    for (A a : walks) {
+        walkAsDefault = walkAsDefault && KeysAsDefault(a);
+        walk += (walk.empty() ? "" : " / ") + KeysOf(a);
+    }
+    keysLine(3, walkAsDefault, "  ~~Move~~~~~~~ ", walk);
+    keysLine(4, KeysAsDefault(A::PreviousSpell) && KeysAsDefault(A::NextSpell),
+             "  ~~Select Spell~~~~~ ", KeysOf(A::PreviousSpell) + " / " + KeysOf(A::NextSpell));
+    keysLine(5, KeysAsDefault(A::ZoomIn) && KeysAsDefault(A::ZoomOut), "  ~~Zoom in/out~~~~~ ",
+             "MouseWheel or " + KeysOf(A::ZoomIn) + " / " + KeysOf(A::ZoomOut));
+    keysLine(6, KeysAsDefault(A::Menu), "\n  ~~Menu~~~~~~~ ", KeysOf(A::Menu));
+    keysLine(7, KeysAsDefault(A::Help), "  ~~This help screen~~~~ ", KeysOf(A::Help));
+    if (!pageOne.pad) {
+        for (int i = 8; i < 11; ++i) Add(kPageOne[i]);
+        return;
+    }
+    Add("\n  ~~GAMEPAD:\n");
+    Add("  ~~~Left stick walks; the right stick turns the camera, or with\n");
+    std::snprintf(line, sizeof line,
+                  "  ~~~LT held moves the aim. %s or RT casts, %s / %s the spell,\n",
+                  PadOf(A::Cast), PadOf(A::PreviousSpell), PadOf(A::NextSpell));
+    Add(line);
+    std::snprintf(line, sizeof line, "  ~~~%s / %s zoom, %s the menu, %s this help.\n",
+                  PadOf(A::ZoomIn), PadOf(A::ZoomOut), PadOf(A::Menu), PadOf(A::Help));
+    Add(line);
+}
+
 constexpr int kHelpCell = 25;
 constexpr int kConsoleCell = 32;
 
@@ -86,7 +183,13 @@ void HelpMenu::Draw() {
     gameFont.SetCellSize(kHelpCell, kHelpCell);
     const int shownPage = page >= 0 && page < kHelpPageCount ? page : 0;
     ConsolePrintf("\n  ~Help~~~~~~~~~~~~~~Page %d of 3\n", shownPage + 1);
-    const Page& lines = kPages[shownPage];
-    for (int i = 0; i < lines.count; ++i) ConsolePrintf("%s", lines.lines[i]);
+    if (shownPage == 0) {
+        if (pageOne.version != keyBindings.Version() || pageOne.pad != PadConnected())
+            WritePageOne();
+        for (int i = 0; i < pageOne.count; ++i) ConsolePrintf("%s", pageOne.lines[i]);
+    } else {
+        const Page& lines = kPages[shownPage];
+        for (int i = 0; i < lines.count; ++i) ConsolePrintf("%s", lines.lines[i]);
+    }
     ConsolePrintf("\n  ~~Press UP/DOWN for more pages, or ESCAPE to resume the game\n");
 }

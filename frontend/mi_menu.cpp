@@ -341,8 +341,12 @@ void miMenu_c::RecordLayout() {
     placed = true;
 }
 
+void miMenu_c::DrawPanel() {
+    DrawShadedRect(-0.3f, kPanelLeft, 100.0f, kPanelRight, 460.0f);
+}
+
 void miMenu_c::Draw() {
-    DrawShadedRect(-0.3f, 20.0f, 100.0f, 320.0f, 460.0f);
+    DrawPanel();
     ConsoleClear();
     for (int i = 0; i < 3; ++i) ConsolePutSpecial(kIndentMark);
     ConsolePrintf("\n         %s\n\n", title);

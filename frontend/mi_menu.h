@@ -158,6 +158,8 @@ public:
     virtual void HandleInput();
     // Once per frame while current: the panel, then the console text.
     void Draw();
+    // The dark panel behind the text; a menu of long lines widens it.
+    virtual void DrawPanel();
 
     item_c* items[kMenuCapacity] = {};
     char title[kMenuTitleLength + 1] = {};

@@ -1,6 +1,7 @@
 #include "game/controls_menu.h"
 
 #include "media/console_text.h"
+#include "media/draw_2d.h"
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "platform/controller.h"
@@ -13,7 +14,8 @@ namespace {
 
 void (*saver)(PlayerAction action) = nullptr;
 
-constexpr int kWalkingPage = 8; // walking, casting, the camera
+// Six actions a page, so that each fits the menus' panel in height.
+constexpr int kPageActions = 6;
 
 // One action's line: its name, its two keys and its pad button.
 class BindingItem : public miMenu_c::item_c {
@@ -22,18 +24,23 @@ public:
         std::snprintf(label, sizeof label, "%s", KeyBindings::Label(action));
     }
     // "Cast:  Left button  |  Pad A": what is bound, as a sentence reads,
-    // since the proportional font lines no columns up.
+    // since the proportional font lines no columns up. Written out again
+    // only when the bindings change.
     void Draw() override {
-        const ActionBinding& row = keyBindings.Get(action);
-        std::string keys;
-        for (int key : row.keys) {
-            if (key == kNoInput) continue;
-            keys += (keys.empty() ? "" : ", ") + KeyBindings::InputName(key);
+        if (shownVersion != keyBindings.Version()) {
+            shownVersion = keyBindings.Version();
+            const ActionBinding& row = keyBindings.Get(action);
+            std::string keys;
+            for (int key : row.keys) {
+                if (key == kNoInput) continue;
+                keys += (keys.empty() ? "" : ", ") + KeyBindings::InputName(key);
+            }
+            if (keys.empty()) keys = "no key";
+            const std::string pad =
+                row.pad == kNoInput ? "" : "  |  " + KeyBindings::InputName(row.pad);
+            std::snprintf(line, sizeof line, "%s:  %s%s\n", label, keys.c_str(), pad.c_str());
         }
-        if (keys.empty()) keys = "no key";
-        const std::string pad =
-            row.pad == kNoInput ? "" : "  |  " + KeyBindings::InputName(row.pad);
-        ConsolePrintf("%s:  %s%s\n", label, keys.c_str(), pad.c_str());
+        ConsolePrintf("%s", line);
     }
     // Enter and Right wait for the first key, Left for the second.
     void Change(bool forward) override { menu.BeginCapture(action, forward ? 0 : 1); }
@@ -43,6 +50,8 @@ public:
 private:
     ControlsMenu& menu;
     PlayerAction action;
+    int shownVersion = -1;
+    char line[128] = {};
 };
 
 // One "key_<action>" setting an action, its fallback the default binding.
@@ -67,9 +76,20 @@ void SaveBinding(PlayerAction action) {
     settings.Set(SettingOf(action).setting, keyBindings.Text(action));
 }
 
-void OpenMore(int32_t) {
-    moreControlsMenu.Open();
-}
+// The entry that opens the next page.
+class NextPageItem : public miMenu_c::item_c {
+public:
+    explicit NextPageItem(ControlsMenu& next_) : next(next_) {
+        std::snprintf(label, sizeof label, "More controls");
+    }
+    void Draw() override { ConsolePrintf("%s\n", label); }
+    void Change(bool) override { next.Open(); }
+    int32_t GetValue() override { return 0; }
+    int32_t GetType() override { return ITEM_THING; }
+
+private:
+    ControlsMenu& next;
+};
 
 void RestoreDefaults(int32_t) {
     keyBindings.Defaults();
@@ -79,9 +99,10 @@ void RestoreDefaults(int32_t) {
 
 } // namespace
 
-ControlsMenu controlsMenu("Controls", 0, kWalkingPage, &moreControlsMenu);
-ControlsMenu moreControlsMenu("More controls", kWalkingPage, kPlayerActionCount - kWalkingPage,
-                              nullptr);
+ControlsMenu controlsMenu("Controls 1 of 3", 0, kPageActions, &moreControlsMenu);
+ControlsMenu moreControlsMenu("Controls 2 of 3", kPageActions, kPageActions, &lastControlsMenu);
+ControlsMenu lastControlsMenu("Controls 3 of 3", 2 * kPageActions,
+                              kPlayerActionCount - 2 * kPageActions, nullptr);
 
 ControlsMenu::ControlsMenu(const char* title, int first_, int count, ControlsMenu* more_)
     : baseTitle(title), first(first_), count_(count), more(more_) {
@@ -95,13 +116,14 @@ void ControlsMenu::Build() {
     SetTitle(baseTitle);
     for (int a = first; a < first + count_ && count < kMenuCapacity; ++a)
         items[count++] = new BindingItem(*this, PlayerAction(a));
-    // The second page is full to the screen's foot: no divider there.
-    if (more) {
-        AddItem("", ITEM_DIVIDER, nullptr);
-        AddItem("More controls", ITEM_THING, OpenMore);
-    } else {
+    if (more && count < kMenuCapacity)
+        items[count++] = new NextPageItem(*more);
+    else
         AddItem("Defaults", ITEM_THING, RestoreDefaults);
-    }
+}
+
+void ControlsMenu::DrawPanel() {
+    DrawShadedRect(-0.3f, 20.0f, 100.0f, 620.0f, 460.0f);
 }
 
 void ControlsMenu::OnOpen() {
@@ -199,5 +221,6 @@ void ResetControlsMenus() {
     keyBindings.Defaults();
     controlsMenu.Build();
     moreControlsMenu.Build();
+    lastControlsMenu.Build();
     saver = nullptr;
 }

@@ -1,5 +1,5 @@
 // The Options page of the controls: every player action with its keys and
-// its pad button, over two pages. Choosing one waits for the new key, mouse
+// its pad button, over three pages. Choosing one waits for the new key, mouse
 // button or pad button (Enter or Right for the first key, Left for the
 // second; a pad button goes to the pad's place); Escape gives up and
 // Backspace empties the place. An input another action has, or a debug
@@ -14,11 +14,13 @@
 class ControlsMenu : public miMenu_c {
 public:
     // The page of actions `first` to `first + count - 1`; `more`, when not
-    // null, is opened by the page's last entry.
+    // null, is the page its last entry opens.
     ControlsMenu(const char* title, int first, int count, ControlsMenu* more);
     void Build();
     void OnOpen() override;
     void HandleInput() override;
+    // Across the screen: the lines name keys and buttons.
+    void DrawPanel() override;
 
     // Waits for the input of `action`'s key place `slot`.
     void BeginCapture(PlayerAction action, int slot);
@@ -42,8 +44,11 @@ private:
     std::string refusal;
 };
 
+// The three pages, each opening the next from its last entry but the last,
+// which puts the defaults back.
 extern ControlsMenu controlsMenu;
 extern ControlsMenu moreControlsMenu;
+extern ControlsMenu lastControlsMenu;
 
 // The bindings from the settings file, at the game's start; each one the
 // Options page changes is written back there. A binding the file gives that

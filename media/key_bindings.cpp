@@ -92,6 +92,7 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 void KeyBindings::Defaults() {
+    ++version;
     for (int a = 0; a < kPlayerActionCount; ++a) table[a] = kActions[a].defaults;
 }
 
@@ -151,6 +152,7 @@ KeyBindings::BindResult KeyBindings::Bind(PlayerAction action, int slot, int inp
         if (takenBy) *takenBy = owner;
         return BindResult::Taken;
     }
+    ++version;
     if (IsPad(input)) {
         row.pad = input;
         return BindResult::Bound;
@@ -164,6 +166,7 @@ KeyBindings::BindResult KeyBindings::Bind(PlayerAction action, int slot, int inp
 }
 
 void KeyBindings::Clear(PlayerAction action, int slot) {
+    ++version;
     ActionBinding& row = table[int(action)];
     if (slot >= 0 && slot < kKeySlots) row.keys[slot] = kNoInput;
     if (slot == kKeySlots) row.pad = kNoInput;
@@ -199,6 +202,7 @@ bool KeyBindings::SetFromText(PlayerAction action, const std::string& text) {
         const int owner = ActionOf(inputs[i]);
         if (owner >= 0 && owner != int(action)) return false;
     }
+    ++version;
     ActionBinding& row = table[int(action)];
     for (int i = 0; i < kKeySlots; ++i) row.keys[i] = inputs[i];
     row.pad = inputs[kKeySlots];
@@ -212,6 +216,7 @@ bool KeyBindings::WellFormed(const std::string& text) {
 }
 
 int KeyBindings::Load(const std::string* texts, bool* refused) {
+    ++version;
     for (ActionBinding& row : table) row = {{kNoInput, kNoInput}, kNoInput};
     bool set[kPlayerActionCount] = {};
     int refusals = 0;

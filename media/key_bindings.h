@@ -59,6 +59,9 @@ public:
     static bool Reserved(int input);
 
     const ActionBinding& Get(PlayerAction action) const { return table[int(action)]; }
+    // Goes up with every change, so that what shows the bindings need not
+    // write them out again each frame.
+    int Version() const { return version; }
     // The action that has `input`, or -1.
     int ActionOf(int input) const;
 
@@ -93,6 +96,7 @@ public:
 
 private:
     ActionBinding table[kPlayerActionCount];
+    int version = 0;
 };
 
 // The run's bindings.

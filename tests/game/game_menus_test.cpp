@@ -119,7 +119,7 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
          "Options",
          {{"Sound`", ITEM_SLIDER, 0},
           {"Music`", ITEM_SLIDER, 0},
-          {"", ITEM_DIVIDER, 0},
+          {"Controls", ITEM_THING, 0},
           {"Bright`", ITEM_SLIDER, 3},
           {"Invert mouse X", ITEM_SWITCH, 0},
           {"Invert mouse Y", ITEM_SWITCH, 0},
@@ -466,7 +466,7 @@ TEST_F(GameMenuLayout, EveryMenuFitsItsPanelAndItsColumnsLineUp) {
     optionsMenu.Open();
     optionsMenu.Draw();
     const auto lines = ConsoleLines();
-    ASSERT_EQ(lines.size(), 10u); // the title's margin, the title, seven entries and a divider
+    ASSERT_EQ(lines.size(), 10u); // the title's margin, the title and eight entries
     struct Column {
         int line;
         const char* label;

@@ -19,6 +19,7 @@
 #include "platform/controller.h"
 #include "platform/events.h"
 #include "players/user_player.h"
+#include "support/console_layout.h"
 #include "support/duel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(GamepadDuelTest, EveryMenuIsWalkedAndChangedByThePadAlone) {
 
     // Controls: walking back rebound to the pad's X, then a clash refused.
     Press(kPadDown); // Invert mouse Y
-    Press(kPadDown); // over the divider to Controls
+    Press(kPadDown); // Controls
     Press(kPadA);
     ASSERT_EQ(currentMenu, &controlsMenu);
     Press(kPadDown); // Walk back
@@ -204,14 +205,17 @@ TEST_F(GamepadDuelTest, EveryMenuIsWalkedAndChangedByThePadAlone) {
     EXPECT_EQ(keyBindings.Get(PlayerAction::WalkLeft).pad, kNoInput);
     EXPECT_NE(std::string(controlsMenu.title).find("taken"), std::string::npos);
 
-    // The second page's Defaults, then B all the way back to the duel.
+    // The last page's Defaults, then B all the way back to the duel.
     controlsMenu.selected = controlsMenu.count - 1;
     Press(kPadA);
     ASSERT_EQ(currentMenu, &moreControlsMenu);
+    Press(kPadUp); // wraps to More controls
+    Press(kPadA);
+    ASSERT_EQ(currentMenu, &lastControlsMenu);
     Press(kPadUp); // wraps to Defaults
     Press(kPadA);
     EXPECT_EQ(keyBindings.Get(PlayerAction::WalkBack).pad, kNoInput);
-    for (int i = 0; i < 4 && currentMenu; ++i) Press(kPadB);
+    for (int i = 0; i < 5 && currentMenu; ++i) Press(kPadB);
     EXPECT_EQ(currentMenu, nullptr);
     // The pad plays again: its A casts, not Enter.
     ASSERT_TRUE(SetVirtualPadAxis(kPadLeftX, 32767));
@@ -247,4 +251,25 @@ TEST_F(GamepadDuelTest, TheRightStickTurnsTheCameraOrWithTheLeftTriggerMovesTheA
     Press(kPadA);
     EXPECT_EQ(user.record.casting, 1);
     EXPECT_EQ(user.record.spell, kFireball);
+}
+
+using ControlsLayout = GLTest;
+
+TEST_F(ControlsLayout, EveryPageFitsItsPanelWithTheLongestNames) {
+    LoadGameFontForLayout();
+    // The longest a line gets: two keys and a pad button of long names.
+    ASSERT_EQ(keyBindings.Bind(PlayerAction::PreviousSpell, 0, 0xD2), // Insert
+              KeyBindings::BindResult::Bound);
+    for (ControlsMenu* page : {&controlsMenu, &moreControlsMenu, &lastControlsMenu}) {
+        page->Open();
+        page->Draw();
+        for (const auto& line : ConsoleLines()) {
+            for (const PlacedGlyph& glyph : line) {
+                if (!glyph.Inked()) continue;
+                EXPECT_LE(glyph.x + glyph.width, 620.0f) << page->title << " '" << glyph.c << "'";
+                EXPECT_GE(glyph.y, 100.0f) << page->title;
+            }
+        }
+        page->CloseAll();
+    }
 }
