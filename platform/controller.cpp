@@ -333,3 +333,35 @@ bool SetVirtualPadAxis(int axis, int value) {
 int VirtualPadRumbles() {
     return virtualRumbles;
 }
+
+PadFrame GetPadFrame() {
+    PadFrame out;
+    out.connected = frame.connected;
+    out.lost = frame.lost;
+    out.came = frame.came;
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        if (frame.down[b]) out.down |= 1u << b;
+        if (frame.pressed[b]) out.pressed |= 1u << b;
+    }
+    for (int a = 0; a < kPadAxisCount; ++a) out.axes[a] = frame.axis[a];
+    out.pulled[0] = frame.pulled[0];
+    out.pulled[1] = frame.pulled[1];
+    return out;
+}
+
+void SetPadFrame(const PadFrame& pad) {
+    frame.connected = pad.connected;
+    frame.lost = pad.lost;
+    frame.came = pad.came;
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        frame.down[b] = (pad.down >> b) & 1u;
+        frame.pressed[b] = (pad.pressed >> b) & 1u;
+    }
+    for (int a = 0; a < kPadAxisCount; ++a) {
+        const float v = pad.axes[a];
+        // Negated, so that NaN is held to 0.
+        frame.axis[a] = !(v >= -1.0f) ? (v < -1.0f ? -1.0f : 0.0f) : v > 1.0f ? 1.0f : v;
+    }
+    frame.pulled[0] = pad.pulled[0];
+    frame.pulled[1] = pad.pulled[1];
+}

@@ -78,6 +78,18 @@ bool PadRumble(float strength, int ms);
 // keys is walked by the pad too. The game says each frame which it is.
 void SetPadMenuKeys(bool on);
 
+// The frame's pad as the game reads it, and back: what a replay keeps of a
+// frame beside its keys, and gives back in its place.
+struct PadFrame {
+    bool connected = false, lost = false, came = false;
+    uint32_t down = 0, pressed = 0; // a bit a PadButton
+    float axes[kPadAxisCount] = {}; // -1 to 1, before the dead zones
+    bool pulled[2] = {};            // left, right trigger
+};
+PadFrame GetPadFrame();
+// Values out of range are held to it (a replay file is outside input).
+void SetPadFrame(const PadFrame& pad);
+
 // No pad open, nothing remembered, no virtual pad: as a fresh process has it.
 void ResetControllers();
 

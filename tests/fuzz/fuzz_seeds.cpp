@@ -1,7 +1,7 @@
 // Writes the small files the fuzz targets start from, by kind, into the
 // folder it is given: pictures of every depth and shape the readers take,
 // RAW pictures and RAW records, JPEGs, models, width tables, configuration
-// files, player records, WAV and MIDI files, settings files and replays.
+// files, player records, WAV and MIDI files, settings files, bindings and replays.
 // Each is a few hundred bytes (a replay some 55 KB, nearly all of it its
 // sea), so the fuzzers mutate them quickly.
 #include "models/b3d.h"
@@ -259,5 +259,11 @@ int main(int argc, char** argv) {
     Write("settings", "settings.cfg", std::vector<uint8_t>(kept.begin(), kept.end()));
     Write("replay", "single.replay", Replay(ReplayDuelKind::Single, 20));
     Write("replay", "host.replay", Replay(ReplayDuelKind::Host, 160));
+    // The bindings' texts, an action a line: swapped walking keys, a clash,
+    // a debug key, a pad button in a key's place.
+    const std::string bindings = "Down | W | none\nUp | none | Pad X\n\n\nLeft button | Middle "
+                                 "button | Pad A\nnone | none | Pad X\nQ|none|none\nPad B | none "
+                                 "| none\n";
+    Write("bindings", "bindings.txt", std::vector<uint8_t>(bindings.begin(), bindings.end()));
     return 0;
 }

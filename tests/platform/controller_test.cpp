@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -150,4 +151,34 @@ TEST_F(ControllerTest, ARumbleReachesAPadWithAMotorAndIsRefusedWithoutOne) {
     ASSERT_TRUE(AttachVirtualPad(false));
     Frame();
     EXPECT_FALSE(PadRumble(0.5f, 100));
+}
+
+TEST(PadFrameTest, AFrameGivenBackReadsAsTheOneTakenAndWildValuesAreHeld) {
+    PadFrame pad;
+    pad.connected = true;
+    pad.down = 1u << kPadA;
+    pad.pressed = (1u << kPadA) | (1u << 30); // no button 30: ignored
+    pad.axes[kPadLeftX] = 0.6f;
+    pad.axes[kPadLeftY] = -7.0f;
+    pad.axes[kPadRightX] = NAN;
+    pad.axes[kPadRightTrigger] = 1.0f;
+    pad.pulled[1] = true;
+    SetPadFrame(pad);
+    EXPECT_TRUE(PadConnected());
+    EXPECT_TRUE(PadDown(kPadA));
+    EXPECT_TRUE(PadPressed(kPadA));
+    EXPECT_TRUE(PadTriggerPulled(true));
+    EXPECT_EQ(PadTrigger(true), 1.0f);
+    const PadStick left = PadStickPosition(false);
+    EXPECT_LT(left.y, -0.5f); // held to -1, then the diagonal's share
+    EXPECT_GT(left.x, 0.3f);
+    EXPECT_EQ(PadStickPosition(true).x, 0.0f);
+    const PadFrame back = GetPadFrame();
+    EXPECT_EQ(back.down, pad.down);
+    EXPECT_EQ(back.pressed, 1u << kPadA);
+    EXPECT_EQ(back.axes[kPadLeftY], -1.0f);
+    EXPECT_EQ(back.axes[kPadRightX], 0.0f);
+    // The next read takes the pad as it is: none.
+    ReadController();
+    EXPECT_FALSE(PadConnected());
 }
