@@ -44,10 +44,11 @@ frame=3850
 # Space ends the intro: the main menu over its last picture.
 press $space
 shot main-menu
-# Options: brighter by two steps and the mouse's X inverted, then back.
+# Options: brighter by two steps (past Controls) and the mouse's X
+# inverted, then back.
 press $down $down $enter
 shot options
-press $down $down $right $right $down $right
+press $down $down $down $right $right $down $right
 shot options-changed
 press $left $up $left $left $escape
 # Help from the main menu: its three pages; Escape goes back to the menu.

@@ -327,7 +327,8 @@ TEST_F(GameMenuTest, OptionsSetVolumesBrightnessAndInversionAtOnce) {
                       {DIK_RIGHT, 0.5f},
                       {DIK_RIGHT, 0.5f},
                       {DIK_LEFT, 2.0f / 6.0f}};
-    Frame({DIK_DOWN}); // over the divider to Bright
+    Frame({DIK_DOWN}); // Controls, then Bright
+    Frame({DIK_DOWN});
     ASSERT_EQ(optionsMenu.selected, 3);
     for (const Case& c : brightness) {
         Frame({c.key});
@@ -355,7 +356,7 @@ TEST_F(GameMenuTest, ResolutionChoosesThePictureSizeAndFullScreenShowsWhatTheWin
     ASSERT_EQ(currentMenu, &optionsMenu);
     // The switches show the game as it is: the harness's 640 x 480.
     EXPECT_EQ(optionsMenu.items[6]->GetValue(), 0);
-    for (int i = 0; i < 5; ++i) Frame({DIK_DOWN}); // over the divider
+    for (int i = 0; i < 6; ++i) Frame({DIK_DOWN});
     ASSERT_EQ(optionsMenu.selected, 6);
     struct Case {
         int key;

@@ -182,14 +182,15 @@ TEST_F(GamepadDuelTest, EveryMenuIsWalkedAndChangedByThePadAlone) {
     Press(kPadDown);
     Press(kPadLeft);
     EXPECT_EQ(optionsMenu.items[1]->GetValue(), music - 1);
-    Press(kPadDown); // over the divider to Bright
+    Press(kPadDown); // Controls
+    Press(kPadDown); // Bright
     Press(kPadDown); // Invert mouse X
     Press(kPadA);
     EXPECT_TRUE(duelMode.invertMouseX);
 
     // Controls: walking back rebound to the pad's X, then a clash refused.
-    Press(kPadDown); // Invert mouse Y
-    Press(kPadDown); // Controls
+    Press(kPadUp); // Bright
+    Press(kPadUp); // Controls
     Press(kPadA);
     ASSERT_EQ(currentMenu, &controlsMenu);
     Press(kPadDown); // Walk back

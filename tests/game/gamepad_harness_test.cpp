@@ -167,7 +167,8 @@ TEST(GamepadHarness, AKeyReboundOnTheOptionsPageIsKeptAcrossARestartAndOneBoundT
     // asks for Q too and is refused.
     Script rebind;
     int f = 20;
-    for (int key : {kEscape, kDown, kDown, kEnter, kUp, kEnter, kEnter, kQ, kDown, kEnter, kQ}) {
+    for (int key :
+         {kEscape, kDown, kDown, kEnter, kDown, kDown, kEnter, kEnter, kQ, kDown, kEnter, kQ}) {
         rebind.Key(f, key);
         f += 4;
     }
