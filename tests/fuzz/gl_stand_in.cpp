@@ -451,6 +451,10 @@ void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     FiniteValues({x, y, z}, "vertices are finite");
 }
 
+void APIENTRY glVertex2d(GLdouble x, GLdouble y) {
+    FiniteValues({float(x), float(y)}, "vertices are finite");
+}
+
 void APIENTRY glVertex2i(GLint, GLint) {}
 void APIENTRY glVertex3i(GLint, GLint, GLint) {}
 void APIENTRY glTexCoord2i(GLint, GLint) {}
