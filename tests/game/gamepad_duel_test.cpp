@@ -168,7 +168,8 @@ TEST_F(GamepadDuelTest, EveryMenuIsWalkedAndChangedByThePadAlone) {
     Press(kPadDown);
     Press(kPadA);
     ASSERT_EQ(currentMenu, &multiplayerMenu);
-    Press(kPadUp); // wraps to Connection
+    Press(kPadUp); // wraps to Server
+    Press(kPadUp); // Connection
     Press(kPadLeft);
     EXPECT_FALSE(InternetConnection());
     Press(kPadB);
