@@ -46,8 +46,9 @@ void mainGM_c::Enter() {
                                           GL_LINEAR_MIPMAP_LINEAR, kImageBmp, true, nullptr);
     particleManager.lights = &lights;
     music.Load("music\\wizard3.mid");
-    // A player's own file where the game was started wins over the data's.
-    config.Read(PreferStartFolder("config.cfg").c_str());
+    // A player's own file where the game was started wins over the settings
+    // folder's, and that over the data's.
+    config.Read(ConfigFilePath().c_str());
     SetState(1);
 }
 

@@ -65,6 +65,7 @@ void GameInit() {
     ShowSystemCursor(false);
     SetMenuActions(DuelMenuActions());
     LoadKeyBindings();
+    ApplyKeptSettings();
     SetPendingMode(startupMode ? startupMode : &duelMode);
 }
 

@@ -7,6 +7,7 @@
 #include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
+#include "media/user_options.h"
 #include "platform/clock.h"
 #include "platform/host_lookup.h"
 #include "platform/settings_store.h"
@@ -67,6 +68,17 @@ bool AcceptServerAddress(const char* text, char* note, size_t size) {
 // to leave the machine.
 constexpr int kLeaveWaitMs = 250;
 
+// The menus' own settings, kept between runs (the options' are in
+// media/user_options.h).
+constexpr FloatSetting kSkillSetting{"ai_skill", 1.0f, 0.0f, 1.0f};
+const char* const kConnectionNames[] = {"internet", "lan"};
+constexpr ChoiceSetting kConnectionSetting{"connection", 0, kConnectionNames, 2};
+constexpr int kSkillEntry = 1;
+constexpr int kConnectionEntry = 2;
+constexpr int kBrightnessEntry = 3;
+constexpr int kInvertXEntry = 4;
+constexpr int kInvertYEntry = 5;
+
 void OpenSinglePlayer(int32_t) {
     singlePlayerMenu.Open();
 }
@@ -109,6 +121,7 @@ void NewGame(int32_t) {
 
 void SetSkill(int32_t position) {
     singlePlayerMenu.aiSkill = position / 6.0;
+    settings.Set(kSkillSetting, float(singlePlayerMenu.aiSkill));
 }
 
 void StartNetworkDuel(bool join) {
@@ -126,19 +139,23 @@ void JoinGame(int32_t) {
 
 void SetConnection(int32_t value) {
     internet = value == 0;
+    settings.Set(kConnectionSetting, internet ? 0 : 1);
 }
 
 void SetSoundVolume(int32_t position) {
     SetMasterVolume(float(position) / 15.0f + 0.6f);
+    settings.Set(kEffectsVolumeSetting, GetMasterVolume());
     if (actions.playTestEffect) actions.playTestEffect();
 }
 
 void SetMusicVolume(int32_t position) {
     music.SetVolume(float(position) / 6.0f);
+    settings.Set(kMusicVolumeSetting, music.volume);
 }
 
 void SetBrightness(int32_t position) {
     screen.fade = float(position - kBrightnessStart) / 6.0f;
+    settings.Set(kBrightnessSetting, screen.fade);
 }
 
 // In the switch's order: "640x480", "Native", "Auto".
@@ -157,10 +174,12 @@ void SetFullScreen(int32_t value) {
 
 void SetInvertX(int32_t value) {
     if (actions.invertMouseX) actions.invertMouseX(value == 1);
+    settings.Set(kInvertMouseXSetting, value == 1);
 }
 
 void SetInvertY(int32_t value) {
     if (actions.invertMouseY) actions.invertMouseY(value == 1);
+    settings.Set(kInvertMouseYSetting, value == 1);
 }
 
 void OpenControls(int32_t) {
@@ -292,6 +311,33 @@ void OptionsMenu::OnOpen() {
     // Alt+Enter and a window system's refusal change these behind the menu.
     items[kResolutionEntry]->value = int(pictureSizing.Choice());
     items[kFullScreenEntry]->value = IsFullscreen() ? 1 : 0;
+}
+
+void ApplyKeptSettings() {
+    SetMasterVolume(settings.Get(kEffectsVolumeSetting));
+    music.SetVolume(settings.Get(kMusicVolumeSetting));
+    // Only a kept brightness: a fade already set (the harness's) stays.
+    float fade = 0.0f;
+    if (settings.Lookup(kBrightnessSetting, fade)) {
+        screen.fade = fade;
+        optionsMenu.items[kBrightnessEntry]->value = Position(fade * 6.0f + kBrightnessStart);
+    }
+    const bool invertX = settings.Get(kInvertMouseXSetting);
+    const bool invertY = settings.Get(kInvertMouseYSetting);
+    optionsMenu.items[kInvertXEntry]->value = invertX ? 1 : 0;
+    optionsMenu.items[kInvertYEntry]->value = invertY ? 1 : 0;
+    if (actions.invertMouseX) actions.invertMouseX(invertX);
+    if (actions.invertMouseY) actions.invertMouseY(invertY);
+    // Until a skill is kept, the slider shows 3 while a game uses 1.0, as
+    // the menu was built.
+    float skill = 0.0f;
+    if (settings.Lookup(kSkillSetting, skill)) {
+        singlePlayerMenu.aiSkill = skill;
+        singlePlayerMenu.items[kSkillEntry]->value = Position(skill * 6.0f);
+    }
+    const int connection = settings.Get(kConnectionSetting);
+    internet = connection == 0;
+    multiplayerMenu.items[kConnectionEntry]->value = connection;
 }
 
 void ResetGameMenus() {

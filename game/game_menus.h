@@ -86,6 +86,10 @@ bool InternetConnection();
 // Multiplayer menu, its name looked up now; "" when neither gives one, the
 // console saying why when the typed one does not resolve.
 void ServerAddressForDuel(const char* configured, char* out, size_t size);
+// The settings kept from the last run: the options' volumes, brightness and
+// mouse inversion, the A.I. skill and the connection, into the menus and
+// what they set (the actions first). Start-up calls it once.
+void ApplyKeptSettings();
 
 // The address typed into the Server entry and kept in the settings, as
 // typed (a name is not looked up); "" for none.

@@ -3,13 +3,31 @@
 #include "platform/config.h"
 
 #include "platform/files.h"
+#include "platform/settings_store.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 constexpr int kKeyLimit = 126;
 constexpr int kSkipLimit = 127;
+constexpr const char* kConfigName = "config.cfg";
+
+bool IsFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 } // namespace
+
+std::string ConfigFilePath() {
+    const std::string inStartFolder = PreferStartFolder(kConfigName);
+    if (inStartFolder != kConfigName) return inStartFolder;
+    if (settings.Kept()) {
+        const std::string inSettings = settings.Folder() + "/" + kConfigName;
+        if (IsFile(inSettings)) return inSettings;
+    }
+    return kConfigName;
+}
 
 bool Config::Read(const char* fileName) {
     FILE* file = OpenFile(fileName, "rt");

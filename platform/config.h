@@ -2,6 +2,8 @@
 // network duel over the internet.
 #pragma once
 
+#include <string>
+
 class Config {
 public:
     static constexpr int kAddressLength = 15;
@@ -16,3 +18,9 @@ public:
 
     char serverAddress[kAddressLength + 1] = {};
 };
+
+// Where config.cfg is read from: the folder the game was started in, then the
+// player's settings folder (when the run keeps settings), then the data
+// folder. The first that holds the file wins; with none, the data folder's
+// name, which then reads as a missing file.
+std::string ConfigFilePath();

@@ -73,6 +73,7 @@ public:
     // Back to no folder and no values, as a fresh process has it.
     void Reset();
     bool Kept() const { return !folder.empty(); }
+    const std::string& Folder() const { return folder; }
     std::string FilePath() const;
 
     // Where the one-line reports go (the game's console); none keeps them

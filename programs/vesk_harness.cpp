@@ -229,6 +229,11 @@ bool SetShot(const char* value) {
     return false;
 }
 
+bool SetSettingsFolder(const char* value) {
+    options.settingsFolder = value;
+    return *value != 0;
+}
+
 bool SetFade(const char* value) {
     screen.fade = float(std::atof(value));
     return true;
@@ -377,6 +382,10 @@ const Option kOptions[] = {
      "keep the settings in DIR/settings.cfg from run to run\n"
      "(without it a run keeps them for itself)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
+    {"--settings", "DIR", SetSettingsFolder,
+     "read and write the settings in DIR/settings.cfg, as the\n"
+     "game does in the player's folder (by default the harness\n"
+     "keeps them for its run only)"},
     {"--window", "WxH", SetWindow, "open the window at W x H pixels (default 640x480)"},
     {"--resolution", "R", SetResolution,
      "the size the picture is drawn at: 640x480 (the default;\n"

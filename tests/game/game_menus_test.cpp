@@ -8,15 +8,19 @@
 #include "media/picture_sizing.h"
 #include "media/screen.h"
 #include "media/sound.h"
+#include "media/user_options.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 #include "support/console_layout.h"
 #include "support/gl_context.h"
+#include "support/harness_run.h"
 #include "support/key_presses.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -399,6 +403,64 @@ TEST_F(GameMenuTest, OpeningTheOptionsShowsTheVolumesAsTheyAre) {
         optionsMenu.Close();
     }
     EXPECT_TRUE(calls.empty()); // showing a volume sets nothing
+}
+
+TEST_F(GameMenuTest, KeptSettingsComeBackIntoTheMenusAndEachChangeIsWritten) {
+    ASSERT_TRUE(InitSound());
+    const std::string folder = ScratchPath("settings");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/settings.cfg")
+        << "effects_volume=0.8\nmusic_volume=0.5\nbrightness=0.1666667\n"
+           "invert_mouse_x=yes\nai_skill=0.5\nconnection=lan\n";
+    settings.Open(folder);
+    ApplyKeptSettings();
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(music.volume, 0.5f);
+    EXPECT_FLOAT_EQ(screen.fade, 0.1666667f);
+    EXPECT_EQ(optionsMenu.items[3]->GetValue(), 4);
+    EXPECT_EQ(optionsMenu.items[4]->GetValue(), 1);
+    EXPECT_EQ(optionsMenu.items[5]->GetValue(), 0);
+    EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
+    EXPECT_EQ(multiplayerMenu.items[2]->GetValue(), 1);
+    EXPECT_FALSE(InternetConnection());
+    EXPECT_EQ(calls, (std::vector<std::string>{"invert x", "plain y"}));
+
+    calls.clear();
+    Frame({DIK_RETURN}); // Single Player
+    Frame({DIK_DOWN});   // the skill slider
+    Frame({DIK_RIGHT});
+    Frame({DIK_UP});
+    Frame({DIK_RETURN});
+    EXPECT_EQ(calls, std::vector<std::string>{"duel single lan host 0.66"});
+    mainMenu.Open();
+    Choose(2, {DIK_RETURN}); // Options, the Sound slider at (0.8 - 0.6) x 15 = 3
+    Frame({DIK_LEFT});
+    Frame({DIK_DOWN});
+    Frame({DIK_LEFT});      // Music from 3 to 2
+    Choose(4, {DIK_RIGHT}); // over Controls, Bright and Invert mouse X to Invert mouse Y
+
+    SettingsStore written;
+    written.Open(folder);
+    EXPECT_FLOAT_EQ(written.Get(kEffectsVolumeSetting), 0.6f + 2.0f / 15.0f);
+    EXPECT_FLOAT_EQ(written.Get(kMusicVolumeSetting), 2.0f / 6.0f);
+    EXPECT_FLOAT_EQ(written.Get(kBrightnessSetting), 0.1666667f); // unchanged, kept
+    EXPECT_TRUE(written.Get(kInvertMouseXSetting));
+    EXPECT_TRUE(written.Get(kInvertMouseYSetting));
+    EXPECT_NEAR(written.Get(FloatSetting{"ai_skill", 1.0f, 0.0f, 1.0f}), 4.0 / 6.0, 1e-6);
+}
+
+TEST_F(GameMenuTest, WithNothingKeptTheMusicSitsBelowTheEffectsAndTheSkillIsAsBuilt) {
+    ASSERT_TRUE(InitSound());
+    screen.fade = 0.25f; // the harness's --fade
+    ApplyKeptSettings();
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(music.volume, 0.94f);
+    EXPECT_FLOAT_EQ(screen.fade, 0.25f);
+    EXPECT_TRUE(InternetConnection());
+    EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
+    Frame({DIK_RETURN});
+    Frame({DIK_RETURN});
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain x", "plain y", "duel single lan host 1.00"}));
 }
 
 TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {

@@ -3,6 +3,7 @@
 // holds at most 15 characters.
 #include "platform/config.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "support/bmp_fixture.h"
 #include "support/harness_run.h"
 
@@ -84,6 +85,44 @@ TEST(Config, TheFileWhereTheGameStartedWinsOverTheDataFolders) {
     config.Read(PreferStartFolder("config.cfg").c_str());
     EXPECT_STREQ(config.serverAddress, "10.2.2.2");
 
+    LeaveDataFolder();
+    ASSERT_TRUE(ChangeDirectory(before.c_str()));
+}
+
+TEST(Config, TheStartFolderWinsOverTheSettingsFolderAndThatOverTheData) {
+    const std::string start = ScratchPath("start"), kept = ScratchPath("kept"),
+                      data = ScratchPath("data");
+    for (const std::string& folder : {start, kept, data})
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string before = std::filesystem::current_path();
+    ASSERT_TRUE(ChangeDirectory(start.c_str()));
+    SetDataFolder(data.c_str());
+    ASSERT_TRUE(EnterDataFolder());
+    struct Case {
+        std::vector<std::string> holding; // the folders with a config.cfg
+        bool keptRun;                     // the run keeps settings
+        std::string address;
+    };
+    const Case cases[] = {
+        {{start, kept, data}, true, "start"},
+        {{kept, data}, true, "kept"},
+        {{data}, true, "data"},
+        {{kept, data}, false, "data"}, // a run that keeps no settings has no such folder
+        {{}, true, ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& folder : {start, kept, data})
+            std::filesystem::remove(folder + "/config.cfg");
+        for (const std::string& folder : c.holding) {
+            const std::string text = "serverip=\"" + folder.substr(folder.rfind('/') + 1) + "\"";
+            ASSERT_TRUE(
+                WriteBytes(folder + "/config.cfg", std::vector<uint8_t>(text.begin(), text.end())));
+        }
+        settings.Open(c.keptRun ? kept : "");
+        Config config;
+        config.Read(ConfigFilePath().c_str());
+        EXPECT_EQ(std::string(config.serverAddress), c.address) << c.holding.size();
+    }
     LeaveDataFolder();
     ASSERT_TRUE(ChangeDirectory(before.c_str()));
 }
