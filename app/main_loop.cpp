@@ -171,18 +171,24 @@ void InstallBlockingReadHooks() {
 
 namespace {
 
-// A settings problem goes to the terminal and the game's console alike: the
-// console is wiped by the next menu, the terminal keeps it.
-void ReportSettings(const std::string& line) {
+// A line for the player goes to the terminal and the game's console alike:
+// the console is wiped by the next menu, the terminal keeps it.
+void TellPlayer(const std::string& line) {
     std::fprintf(stderr, "vesk: %s\n", line.c_str());
     ConsolePrintf("%s\n", line.c_str());
+}
+
+// Full screen asked for and refused: the game plays in its window, and says why.
+void SwitchScreen(bool fullscreen) {
+    if (!SetFullscreen(fullscreen) && !FullscreenProblem().empty())
+        TellPlayer("full screen: " + FullscreenProblem() + "; playing in a window");
 }
 
 // From start-up through the loop to shutdown; every way out leaves the
 // platform stopped.
 int StartRunAndStop(const LaunchOptions& options) {
     MarkStartUp("start");
-    settings.SetReporter(ReportSettings);
+    settings.SetReporter(TellPlayer);
     settings.Open(options.settingsFolder);
     NetStartup();
     // A host over the internet asks its router for the port through UPnP.
@@ -223,8 +229,13 @@ int StartRunAndStop(const LaunchOptions& options) {
     // (`settings` here is the window's; the kept ones are ::settings.)
     const bool fullscreen =
         options.screenFromSettings ? ::settings.Get(kFullscreen) : !options.windowed;
-    if (fullscreen) SetFullscreen(true);
-    SetFullscreenSwitchHook([](bool on) { ::settings.Set(kFullscreen, on); });
+    if (fullscreen) SwitchScreen(true);
+    // Alt+Enter: the choice is kept, and a refusal told.
+    SetFullscreenSwitchHook([](bool on) {
+        ::settings.Set(kFullscreen, on);
+        if (on && !IsFullscreen() && !FullscreenProblem().empty())
+            TellPlayer("full screen: " + FullscreenProblem() + "; playing in a window");
+    });
     MarkStartUp("window");
 
     if (ClockFrequency() == 0) {

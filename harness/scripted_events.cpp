@@ -46,6 +46,12 @@ bool ScriptedEvents::ScheduleCapture(int frame, const char* pngPath) {
     return true;
 }
 
+bool ScriptedEvents::ScheduleScreenCapture(int frame, const char* pngPath) {
+    if (!ScheduleCapture(frame, pngPath)) return false;
+    captures.back().wholeScreen = true;
+    return true;
+}
+
 void ScriptedEvents::SetPresentObserver(const PresentObserver& presentObserver) {
     observer = presentObserver;
 }
@@ -98,7 +104,7 @@ bool ScriptedEvents::Hurry(EventSink& sink, int frame) {
 
 void ScriptedEvents::Drawn(int frame) {
     for (const Capture& capture : captures) {
-        if (capture.frame != frame) continue;
+        if (capture.frame != frame || capture.wholeScreen) continue;
         int w, h;
         GetPictureSize(w, h);
         std::vector<unsigned char> rgba(size_t(w) * h * 4);
@@ -109,6 +115,14 @@ void ScriptedEvents::Drawn(int frame) {
 }
 
 void ScriptedEvents::Shown(int frame) {
+    for (const Capture& capture : captures) {
+        if (capture.frame != frame || !capture.wholeScreen) continue;
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        if (!ReadScreen(rgba, width, height) ||
+            !WritePng(capture.path.c_str(), width, height, rgba.data()))
+            std::fprintf(stderr, "vesk-harness: could not save %s\n", capture.path.c_str());
+    }
     if (observer.shown) observer.shown(frame);
 }
 
@@ -140,6 +154,10 @@ bool SchedulePad(int frame, const PadStep& step) {
 
 bool ScheduleCapture(int frame, const char* pngPath) {
     return script.ScheduleCapture(frame, pngPath);
+}
+
+bool ScheduleScreenCapture(int frame, const char* pngPath) {
+    return script.ScheduleScreenCapture(frame, pngPath);
 }
 
 void SetPresentObserver(const PresentObserver& observer) {

@@ -39,6 +39,9 @@ public:
     // Saves the picture presented as the given frame (from 0) as a PNG file;
     // a relative path is taken from the current folder at the time of the call.
     bool ScheduleCapture(int frame, const char* pngPath);
+    // The same for the whole X screen, saved once the frame is shown: where
+    // the window is and how the picture fills it, as the player sees it.
+    bool ScheduleScreenCapture(int frame, const char* pngPath);
     void SetPresentObserver(const PresentObserver& observer);
 
     void Pump(EventSink& sink, int frame) override;
@@ -76,6 +79,7 @@ private:
     struct Capture {
         int frame;
         std::string path;
+        bool wholeScreen = false;
     };
     std::vector<Capture> captures;
 };
@@ -88,6 +92,7 @@ bool ScheduleEvent(int frame, const Event& event);
 bool SchedulePad(int frame, const PadStep& step);
 void SetFrameLimit(int frames);
 bool ScheduleCapture(int frame, const char* pngPath);
+bool ScheduleScreenCapture(int frame, const char* pngPath);
 void SetPresentObserver(const PresentObserver& observer);
 // A fresh script: after a test that scheduled events but never ran them.
 void ResetHarness();

@@ -8,17 +8,29 @@
 #include "platform/event_source.h"
 #include "platform/event_source_local.h"
 #include "platform/window_local.h"
+#include "platform/x11_screen.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <SDL_opengl_glext.h>
 #include <cstdio>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool fullscreen = false;
+// Full screen made by hand: the window without its frame, moved and sized
+// over the display. A bare X server has nobody to honour SDL's request.
+bool fullscreenByHand = false;
+SDL_Rect windowedPlace = {0, 0, kPictureWidth, kPictureHeight};
+std::string fullscreenProblem;
+// How long a window manager may take to make the window full screen.
+constexpr int kFillWaitMs = 1500;
 void (*fullscreenSwitchHook)(bool) = nullptr;
 int cursorCount = 0;
 // In the middle of the picture's pixel (320, 240).
@@ -268,12 +280,78 @@ bool GameWindowOpen() {
     return window != nullptr;
 }
 
+namespace {
+
+void LeaveFullscreen() {
+    if (fullscreenByHand) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+        fullscreenByHand = false;
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+    }
+}
+
+// The window over its whole display, without its frame, by plain moves a
+// bare X server carries out itself.
+bool FillByHand() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return false;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    fullscreenByHand = true;
+    return true;
+}
+
+// Asks for full screen in the way the window system takes, and checks with
+// the X server that the window really covers the display: SDL alone would
+// report the display's size for a window left as it was, which then shows a
+// zoomed corner of the picture.
+bool EnterFullscreen() {
+    const bool managed = WindowManagerTakesFullscreen(window);
+    std::string refused;
+    if (managed || WaitUntilWindowFills(window, 0) == ScreenFill::Unknown) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            if (WaitUntilWindowFills(window, kFillWaitMs) != ScreenFill::DoesNotFill) return true;
+            SDL_SetWindowFullscreen(window, 0);
+        } else {
+            refused = SDL_GetError();
+        }
+    }
+    if (FillByHand() && WaitUntilWindowFills(window, kFillWaitMs) != ScreenFill::DoesNotFill)
+        return true;
+    LeaveFullscreen();
+    if (!refused.empty())
+        fullscreenProblem = "the window system refused: " + refused;
+    else if (managed)
+        fullscreenProblem = "the window manager did not let the window cover the screen";
+    else
+        fullscreenProblem = "the window could not be made to cover the screen";
+    return false;
+}
+
+} // namespace
+
 bool SetFullscreen(bool on) {
     if (!window) return false;
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    fullscreenProblem.clear();
+    if (on == fullscreen) return true;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        if (!EnterFullscreen()) return false;
+    } else {
+        LeaveFullscreen();
+    }
     fullscreen = on;
     ChooseDrawTarget();
     return true;
+}
+
+const std::string& FullscreenProblem() {
+    return fullscreenProblem;
 }
 
 bool IsFullscreen() {
@@ -396,6 +474,17 @@ void PresentFrame() {
     }
     if (EventSource* source = InstalledEventSource()) source->Shown(frame);
     CountPresentedFrame();
+}
+
+bool ReadScreen(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!window || !ReadWholeScreen(window, rgba, width, height)) return false;
+    // Rows from the top, as the X server gives them, turned to count from the bottom.
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + long(size_t(y) * row),
+                         rgba.begin() + long(size_t(y + 1) * row),
+                         rgba.begin() + long(size_t(height - 1 - y) * row));
+    return true;
 }
 
 bool ReadPicture(unsigned char* rgba) {

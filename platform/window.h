@@ -3,6 +3,9 @@
 // with its shape kept.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The picture's size until the game chooses another; also the size the 2D
 // layout of menus and the HUD is made for.
 constexpr int kPictureWidth = 640;
@@ -30,9 +33,12 @@ WindowResult OpenGameWindow(const WindowSettings& settings);
 void CloseGameWindow();
 bool GameWindowOpen();
 
-// Desktop-sized full screen or the window; false when the window system
-// refused.
+// Desktop-sized full screen or the window. Full screen is checked with the
+// X server: false, with the window as it was, when the window does not end
+// up covering the display; FullscreenProblem then says why.
 bool SetFullscreen(bool fullscreen);
+// Why the last SetFullscreen failed; empty after one that worked.
+const std::string& FullscreenProblem();
 bool IsFullscreen();
 // Called with what the player asked for each time Alt+Enter or the game's
 // own switch (SwitchFullscreen) switches (the game keeps the choice); null
@@ -61,6 +67,9 @@ bool PictureScaled();
 void SetScaleFilter(bool smooth);
 // Reads the game's picture, RGBA rows from the bottom, at its size.
 bool ReadPicture(unsigned char* rgba);
+// Reads the whole X screen the window is on, as the player sees it once a
+// frame is shown: RGBA rows from the bottom. False off X.
+bool ReadScreen(std::vector<unsigned char>& rgba, int& width, int& height);
 
 void* GetGLProcAddress(const char* name);
 

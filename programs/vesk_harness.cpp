@@ -229,9 +229,24 @@ bool SetShot(const char* value) {
     return false;
 }
 
+bool SetScreenShot(const char* value) {
+    char* colon = nullptr;
+    long frame = std::strtol(value, &colon, 10);
+    if (!colon || *colon != ':' || !ScheduleScreenCapture(int(frame), colon + 1)) return false;
+    std::string why;
+    if (CanWriteFileAt(colon + 1, why)) return true;
+    optionProblem = std::string("cannot write the shot ") + (colon + 1) + ": " + why;
+    return false;
+}
+
 bool SetSettingsFolder(const char* value) {
     options.settingsFolder = value;
     return *value != 0;
+}
+
+bool SetFullscreenStart(const char*) {
+    options.windowed = false;
+    return true;
 }
 
 bool SetFade(const char* value) {
@@ -386,6 +401,11 @@ const Option kOptions[] = {
      "read and write the settings in DIR/settings.cfg, as the\n"
      "game does in the player's folder (by default the harness\n"
      "keeps them for its run only)"},
+    {"--fullscreen", nullptr, SetFullscreenStart,
+     "start full screen, as the game does (with --shown)"},
+    {"--screen-shot", "FRAME:FILE", SetScreenShot,
+     "save the whole X screen after frame FRAME is shown, as\n"
+     "the player sees it (with --shown)"},
     {"--window", "WxH", SetWindow, "open the window at W x H pixels (default 640x480)"},
     {"--resolution", "R", SetResolution,
      "the size the picture is drawn at: 640x480 (the default;\n"
