@@ -36,14 +36,16 @@ protected:
 TEST_F(DefaultLevels, TheMusicIsAboutSeventyPercentOfTheEffects) {
     SetMasterVolume(kEffectsVolumeSetting.fallback);
     music.SetVolume(kMusicVolumeSetting.fallback);
-    // A minute and a half of the tune (it builds up after a quiet opening),
-    // then the duel's steady loops one after another: the sea, the rain and
-    // the wind a player hears under everything.
+    // A minute and a half of the tune from its first sound (it builds up
+    // after a quiet opening), then the duel's steady loops one after another:
+    // the sea, the rain and the wind a player hears under everything.
     Tune tune;
     ASSERT_TRUE(tune.Load((kData + "/music/wizard3.mid").c_str()));
     const int64_t tuneStart = Mixed();
     ASSERT_TRUE(tune.Play());
-    Mix(90 * kSecond);
+    // The synthesiser is made on a thread of its own and the tune starts when
+    // it is ready: unpaced, the mixer may run ahead of it in silence.
+    Mix(150 * kSecond);
     const int64_t tuneEnd = Mixed();
     ASSERT_TRUE(tune.Stop());
     Mix(kSecond / 4);
@@ -63,7 +65,10 @@ TEST_F(DefaultLevels, TheMusicIsAboutSeventyPercentOfTheEffects) {
     }
     const std::vector<MixedFrame> frames = CloseAndRead();
 
-    const double musicLevel = Rms(frames, tuneStart + kSecond, tuneEnd);
+    const int64_t sounded = FindSounded(frames, tuneStart, tuneEnd).first;
+    ASSERT_GE(sounded, 0) << "the tune played";
+    ASSERT_LE(sounded + 91 * kSecond, tuneEnd) << "the tune started late";
+    const double musicLevel = Rms(frames, sounded + kSecond, sounded + 91 * kSecond);
     double power = 0.0;
     for (const Loop& loop : loops) {
         const double level = Rms(frames, loop.start + kSecond / 4, loop.end);
