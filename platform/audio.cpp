@@ -498,6 +498,12 @@ bool StopAudioSong(AudioSong* song) {
     return true;
 }
 
+bool AudioSongReady(AudioSong* song) {
+    if (!state.open || !song || !songLock) return false;
+    SongLock lock;
+    return song->ready;
+}
+
 bool AudioSongPlaying(AudioSong* song) {
     if (!state.open || !song || !songLock) return false;
     SongLock lock;

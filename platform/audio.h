@@ -86,6 +86,9 @@ bool PlayAudioSong(AudioSong* song, bool endless);
 // Stops the song if it is the one playing.
 bool StopAudioSong(AudioSong* song);
 bool AudioSongPlaying(AudioSong* song);
+// Whether the song's synthesiser has been made (on a thread of its own, from
+// its load): a song played before then starts once it is.
+bool AudioSongReady(AudioSong* song);
 // The music's level, like an effect's; the quietest level above silence
 // stays just audible rather than rounding away.
 bool SetMusicVolume(int32_t volume);

@@ -4,13 +4,16 @@
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/user_options.h"
+#include "platform/audio.h"
 #include "support/disk_audio.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,11 +44,17 @@ TEST_F(DefaultLevels, TheMusicIsAboutSeventyPercentOfTheEffects) {
     // the sea, the rain and the wind a player hears under everything.
     Tune tune;
     ASSERT_TRUE(tune.Load((kData + "/music/wizard3.mid").c_str()));
+    // Its synthesiser is made on a thread of its own, and a tune played
+    // before it is ready starts once it is: the unpaced mixer would run far
+    // ahead in silence meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!AudioSongReady(tune.segment)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the synthesiser was never made";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const int64_t tuneStart = Mixed();
     ASSERT_TRUE(tune.Play());
-    // The synthesiser is made on a thread of its own and the tune starts when
-    // it is ready: unpaced, the mixer may run ahead of it in silence.
-    Mix(150 * kSecond);
+    Mix(100 * kSecond);
     const int64_t tuneEnd = Mixed();
     ASSERT_TRUE(tune.Stop());
     Mix(kSecond / 4);
