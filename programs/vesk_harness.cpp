@@ -239,11 +239,6 @@ bool SetScreenShot(const char* value) {
     return false;
 }
 
-bool SetSettingsFolder(const char* value) {
-    options.settingsFolder = value;
-    return *value != 0;
-}
-
 bool SetFullscreenStart(const char*) {
     options.windowed = false;
     return true;
@@ -397,10 +392,6 @@ const Option kOptions[] = {
      "keep the settings in DIR/settings.cfg from run to run\n"
      "(without it a run keeps them for itself)"},
     {"--shown", nullptr, SetShown, "show the window while running"},
-    {"--settings", "DIR", SetSettingsFolder,
-     "read and write the settings in DIR/settings.cfg, as the\n"
-     "game does in the player's folder (by default the harness\n"
-     "keeps them for its run only)"},
     {"--fullscreen", nullptr, SetFullscreenStart,
      "start full screen, as the game does (with --shown)"},
     {"--screen-shot", "FRAME:FILE", SetScreenShot,
