@@ -234,10 +234,10 @@ SinglePlayerMenu::SinglePlayerMenu() {
 
 void SinglePlayerMenu::Build() {
     Clear();
-    aiSkill = 1.0;
+    aiSkill = kDefaultSkill;
     SetTitle("Single Player");
     AddItem("New Game", ITEM_THING, NewGame);
-    AddItem("A.I. Skill", ITEM_SLIDER, SetSkill, 3);
+    AddItem("A.I. Skill", ITEM_SLIDER, SetSkill, kDefaultSkillPosition);
 }
 
 CMultiplayerMenu::CMultiplayerMenu() {

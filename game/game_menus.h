@@ -43,15 +43,19 @@ public:
     void Build();
 };
 
+// The A.I. Skill slider's position a run starts with (of its seven, 0 to 6),
+// and the skill a New Game then uses: the middle, as the slider shows it.
+constexpr int kDefaultSkillPosition = 3;
+constexpr double kDefaultSkill = kDefaultSkillPosition / 6.0;
+
 class SinglePlayerMenu : public miMenu_c {
 public:
     SinglePlayerMenu();
     ~SinglePlayerMenu() override = default;
     void Build();
 
-    // What "New Game" hands the duel. It starts at 1.0 while the slider shows
-    // 3 (which stands for 0.5): until the slider moves, a game uses 1.0.
-    double aiSkill = 1.0;
+    // What "New Game" hands the duel: always the skill the slider shows.
+    double aiSkill = kDefaultSkill;
 };
 
 class CMultiplayerMenu : public miMenu_c {

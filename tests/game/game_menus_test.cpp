@@ -149,7 +149,7 @@ TEST(GameMenus, EntriesAreBuiltAsTheGameShowsThem) {
     EXPECT_EQ(names(optionsMenu, 5), (std::vector<std::string>{"   no", "   yes"}));
     EXPECT_EQ(names(optionsMenu, 6), (std::vector<std::string>{"640x480", "Native", "Auto"}));
     EXPECT_EQ(names(optionsMenu, 7), (std::vector<std::string>{"   no", "   yes"}));
-    EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
+    EXPECT_EQ(singlePlayerMenu.aiSkill, 0.5);
     EXPECT_TRUE(InternetConnection());
 }
 
@@ -206,11 +206,14 @@ TEST_F(GameMenuTest, QuitActsOnEveryKeyAndLeavesAConnectedPeerFirst) {
     EXPECT_EQ(calls, (std::vector<std::string>{"leave", "quit"}));
 }
 
-TEST_F(GameMenuTest, NewGameUsesFullSkillUntilTheSliderMoves) {
+// The slider tells the truth: untouched it shows the middle and a New Game
+// plays at 0.5, and after any moves the game plays at what it shows.
+TEST_F(GameMenuTest, NewGameUsesTheSkillTheSliderShows) {
     Frame({DIK_RETURN});
     ASSERT_EQ(currentMenu, &singlePlayerMenu);
+    EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
     Frame({DIK_RETURN});
-    EXPECT_EQ(calls, std::vector<std::string>{"duel single lan host 1.00"});
+    EXPECT_EQ(calls, std::vector<std::string>{"duel single lan host 0.50"});
     EXPECT_EQ(currentMenu, nullptr);
 
     struct Case {
@@ -232,6 +235,9 @@ TEST_F(GameMenuTest, NewGameUsesFullSkillUntilTheSliderMoves) {
         Frame({DIK_UP});
         Frame({DIK_RETURN});
         EXPECT_EQ(calls, std::vector<std::string>{c.call});
+        const std::string shown =
+            std::to_string(singlePlayerMenu.items[1]->GetValue() / 6.0).substr(0, 4);
+        EXPECT_EQ(c.call, "duel single lan host " + shown);
     }
 }
 
@@ -468,7 +474,7 @@ TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {
     Frame({DIK_DOWN});
     Frame({DIK_RIGHT});
     ResetGameMenus();
-    EXPECT_EQ(singlePlayerMenu.aiSkill, 1.0);
+    EXPECT_EQ(singlePlayerMenu.aiSkill, 0.5);
     EXPECT_EQ(singlePlayerMenu.selected, 0);
     EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
     EXPECT_EQ(mainMenu.count, 8);
