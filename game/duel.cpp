@@ -10,6 +10,8 @@
 #include "world/island_layout.h"
 #include "world/sea.h"
 
+#include <cstdio>
+
 namespace {
 // The pause between a death and the next bout, in centiseconds.
 constexpr double kBoutPause = 500.0;
@@ -137,8 +139,14 @@ void Duel::EndBoutWhenAWizardDies() {
         if (wizards[i].alive) continue;
         scores[1 - i] += 1;
         anyDead = true;
+        bout.fell[i] = true;
+        const Wizard& w = wizards[i];
+        bout.causes[i] = !w.drowned                            ? DeathCause::Burnt
+                         : w.inQuicksand || w.sinkDepth > 0.0f ? DeathCause::Sunk
+                                                               : DeathCause::Drowned;
     }
     if (!anyDead) return;
+    if (ground.sounds) ground.sounds->death.Play();
     if (ground.sea) ground.sea->MoveLevelTo(kSeaLevel);
     bout.ending = true;
     bout.pauseLeft = kBoutPause;
@@ -147,6 +155,7 @@ void Duel::EndBoutWhenAWizardDies() {
 
 void Duel::NewBout() {
     bout = Bout();
+    ++boutsStarted;
     ClearEffects();
     for (int i = 0; i < 2; ++i) {
         if (wizards[i].alive)
@@ -161,4 +170,41 @@ void Duel::ClearEffects() {
     particleManager.Clear();
     // Their fire systems went with the particles.
     for (Wizard& wizard : wizards) wizard.ForgetFlames();
+}
+
+namespace {
+
+const char* const kSideNames[2] = {"Red", "Blue"};
+
+const char* HowItDied(DeathCause cause) {
+    switch (cause) {
+    case DeathCause::Burnt:
+        return "burnt";
+    case DeathCause::Drowned:
+        return "drowned";
+    case DeathCause::Sunk:
+        return "sank in the quicksand";
+    }
+    return "fell";
+}
+
+} // namespace
+
+void Duel::EndMessage(char* text, int size) const {
+    if (size <= 0) return;
+    text[0] = 0;
+    if (!bout.ending) return;
+    if (bout.fell[0] && bout.fell[1]) {
+        std::snprintf(text, size_t(size), "Both fall: Red %s, Blue %s", HowItDied(bout.causes[0]),
+                      HowItDied(bout.causes[1]));
+    } else {
+        const int loser = bout.fell[0] ? 0 : 1;
+        std::snprintf(text, size_t(size), "%s wins the bout: %s %s", kSideNames[1 - loser],
+                      kSideNames[loser], HowItDied(bout.causes[loser]));
+    }
+}
+
+int Duel::FallenSide() const {
+    if (bout.fell[localSide]) return localSide;
+    return bout.fell[1 - localSide] ? 1 - localSide : -1;
 }

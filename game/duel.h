@@ -23,11 +23,17 @@ class CSea;
 class LightManager;
 class OrbitalCamera;
 
+// How a wizard died: by the fireball's flames, in the sea, or sunk in
+// quicksand.
+enum class DeathCause { Burnt, Drowned, Sunk };
+
 // One bout: from the duel's start or the last bout's end until a wizard
 // dies and the pause after it has run out.
 struct Bout {
     bool ending = false;    // a wizard died; the pause runs
     double pauseLeft = 0.0; // centiseconds
+    bool fell[2] = {false, false};
+    DeathCause causes[2] = {DeathCause::Burnt, DeathCause::Burnt};
 };
 
 // What a duel stands in and draws on; all of it outlives the duel.
@@ -92,6 +98,13 @@ public:
     // duel played back, the replay's.
     bool Connected() const { return *connection; }
 
+    // While a bout's pause runs, what the screen says about its end: the
+    // winner and how the loser died ("Red wins the bout: Blue drowned");
+    // empty otherwise.
+    void EndMessage(char* text, int size) const;
+    // The wizard the pause shows: the local one if it fell, else the other.
+    int FallenSide() const;
+
     // What wizards, spells and players see of the duel.
     Arena arena;
     PhysicsSystem physics;
@@ -108,6 +121,7 @@ public:
     // Writes this duel's replay; none for a duel played back, the one
     // behind the intro, or where no file can be made.
     std::unique_ptr<ReplayRecorder> recorder;
+    int32_t boutsStarted = 0; // after the first: each NewBout counts one
     // Last, so its spells go before everything they reach.
     SpellManager spells;
 

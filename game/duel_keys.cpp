@@ -1,5 +1,6 @@
-// The duel's keys, most of them debugging switches, and the camera control
-// with the mouse, the wheel, the keys bound to zooming and the right stick.
+// The duel's keys, most of them debugging switches that work only with
+// --debug-keys, and the camera control with the mouse, the wheel, the keys
+// bound to zooming and the right stick.
 #include "game/main_gm.h"
 
 #include "game/game_menus.h"
@@ -23,6 +24,14 @@
 namespace {
 // A row that runs every frame rather than on a key press.
 constexpr int kEveryFrame = 0;
+
+// The testers' switches, which only --debug-keys lets through: W, where a
+// player reaches to walk, among them.
+bool IsDebugKey(int key) {
+    for (int k : {DIK_Y, DIK_E, DIK_I, DIK_O, DIK_8, DIK_W, DIK_R, DIK_L, DIK_M, DIK_T})
+        if (key == k) return true;
+    return false;
+}
 // A row whose key is the player's choice (media/key_bindings.h).
 constexpr int kBound = -1;
 
@@ -45,7 +54,12 @@ struct mainGM_c::DuelKey {
     PlayerAction bound = PlayerAction::Menu; // for kBound rows
 };
 
-// In the order they run.
+namespace {
+constexpr bool kPlayer = false, kDebug = true;
+} // namespace
+
+// In the order they run. W walks (players/user_player.cpp) and takes the
+// wireframe only for testers.
 const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {
     {DIK_F2, &mainGM_c::LeaveNetworkDuel},
     {kBound, &mainGM_c::ShowHelp, PlayerAction::Help},
@@ -81,6 +95,7 @@ bool mainGM_c::ReachesOutside(void (mainGM_c::*action)()) {
 
 void mainGM_c::DuelKeys() {
     for (const DuelKey& row : kDuelKeys) {
+        if (!debugKeys && IsDebugKey(row.key)) continue;
         const bool due = row.key == kEveryFrame ? true
                          : row.key == kBound    ? keyBindings.Pressed(row.bound)
                                                 : KeyPressed(row.key);
@@ -141,16 +156,16 @@ void mainGM_c::ToggleFrameRate() {
     switches.frameRateShown = !switches.frameRateShown;
     switches.frameRateCount = 0;
     switches.frameRateSum = 0.0f;
+    switches.frameRate = -1;
 }
 
 // Fifty frames' times in centiseconds make 50 frames per sum / 100 seconds.
+// The count is drawn in its own corner, large and shadowed (DrawFrameRate),
+// rather than as the console's small text, and leaves the console alone.
 void mainGM_c::ShowFrameRate() {
     if (!switches.frameRateShown) return;
     if (switches.frameRateCount >= 50) {
-        ConsoleClear();
-        // And the size the picture is drawn at, which Auto may change.
-        ConsolePrintf("%d fps at %dx%d", int(5000.0f / switches.frameRateSum), screen.width,
-                      screen.height);
+        switches.frameRate = int(5000.0f / switches.frameRateSum);
         switches.frameRateCount = 0;
         switches.frameRateSum = 0.0f;
     }

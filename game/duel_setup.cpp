@@ -66,6 +66,9 @@ void LoadDuelSounds(DuelSounds& sounds) {
         {&DuelSounds::explosion, "sounds\\explosion.wav"},
         {&DuelSounds::waterBubbles, "sounds\\waterbubs.wav"},
         {&DuelSounds::slide, "sounds\\slide.wav"},
+        {&DuelSounds::hit, "sounds\\hit.wav"},
+        {&DuelSounds::death, "sounds\\death.wav"},
+        {&DuelSounds::menuMove, "sounds\\menuMove.wav"},
     };
     for (const Effect& effect : kEffects) {
         sounds.*effect.handle = LoadSound(effect.file, 2);
@@ -75,6 +78,7 @@ void LoadDuelSounds(DuelSounds& sounds) {
 
 void mainGM_c::LoadSounds() {
     LoadDuelSounds(sounds);
+    miMenu_c::SetMoveSound(sounds.menuMove);
 }
 
 void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skill) {
@@ -108,6 +112,8 @@ void mainGM_c::StartDuel(bool multiplayer, bool internet, bool join, double skil
                         uint32_t(PresentedFrameCount())))
         duel->recorder = std::move(recorder);
     duel->arena.LogEvent("start");
+    hitSound = HitSoundRate();
+    StartCameraLead();
 }
 
 bool mainGM_c::StartReplay(const char* path) {

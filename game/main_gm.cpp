@@ -53,6 +53,14 @@ void SetMatchLog(MatchLogSink sink) {
     if (duelMode.duel) duelMode.duel->arena.matchLog = sink;
 }
 
+void SetDebugKeys(bool on) {
+    duelMode.debugKeys = on;
+}
+
+void SetCameraLeads(bool on) {
+    duelMode.cameraLeads = on;
+}
+
 MenuActions DuelMenuActions() {
     MenuActions actions;
     actions.startDuel = [](bool multiplayer, bool internet, bool join, double skill) {

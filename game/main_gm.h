@@ -49,6 +49,30 @@ struct DuelSwitches {
     int32_t savedCursorX = 320; // where the right button went down
     int32_t savedCursorY = 240;
     bool cameraTurnHeld = false; // the input bound to turning, last frame
+    int32_t frameRate = -1;      // the last count shown; -1 before the first
+};
+
+// The camera's part in a duel's first moments: at its start and at each new
+// bout it swings round behind the local wizard, facing the opponent, then
+// the player has it; in a bout's pause it watches the fallen wizard. Made
+// fresh by each duel's start.
+struct DuelCamera {
+    bool leading = false;
+    double leadTime = 0.0; // centiseconds into the swing
+    float fromYaw = 0.0f, fromPitch = 0.0f, fromDistance = 0.0f;
+    bool watching = false;
+    Vector3 watchTarget = {0, 0, 0};
+    int32_t boutsSeen = 0;
+};
+
+// The hit sound's rate: damage taken since it last played, and how long
+// until it may play again, so a fireball sounds at once and the sea's or
+// the quicksand's slow harm now and then, not every frame.
+struct HitSoundRate {
+    float lastHealth = 1.0f;
+    float damage = 0.0f;
+    double wait = 0.0; // centiseconds
+    int32_t played = 0;
 };
 
 // What the duel screen keeps for the whole run: what Enter loads into it,
@@ -80,6 +104,14 @@ struct DuelRun {
     int32_t lastConsoleLength = 0;
     DuelSwitches switches;
     ControllerPause controllerPause;
+    // The debugging keys (wireframe, physics, messages) work only when the
+    // game was started with --debug-keys.
+    bool debugKeys = false;
+    // The camera's swing and watch (DuelCamera); off in harness runs whose
+    // scripted walks and pictures were made with the camera left alone.
+    bool cameraLeads = true;
+    DuelCamera duelCamera;
+    HitSoundRate hitSound;
     // Where every duel's events go.
     MatchLogSink matchLog = nullptr;
 };
@@ -127,6 +159,8 @@ public:
     void LoadSounds();
     // Which screen runs this frame.
     DuelScreen Screen() const;
+    // The frame-rate counter's line as it is drawn; empty while it is off.
+    void FrameRateText(char* text, int size) const;
 
     // First in shutdown, while the GL context, the lights and the particle
     // systems still exist: the duel ends, and its spells and effects go.
@@ -165,6 +199,15 @@ private:
     void UpdateWaiting();
     void ClearConsoleWhenIdle();
     void KeepCameraAboveGround();
+    // The camera's lead at a duel's start and each new bout, and its watch
+    // over the fallen wizard in a bout's pause.
+    void StartCameraLead();
+    void FollowTheBouts();
+    void LeadCamera();
+    void WatchTheFallen();
+    void PlayHitSound();
+    void DrawBoutMessage();
+    void DrawFrameRate();
 
     void DuelKeys();
     static bool ReachesOutside(void (mainGM_c::*action)());
@@ -196,8 +239,15 @@ extern mainGM_c duelMode;
 
 // Where the duel's events go, one line each (the harness's match log).
 void SetMatchLog(MatchLogSink sink);
+// The duel's debugging keys on or off for the run (--debug-keys).
+void SetDebugKeys(bool on);
+// Whether the camera swings behind the user's wizard at each bout's start
+// and watches the fallen in the pause (on unless the harness says).
+void SetCameraLeads(bool on);
+// The yaw that looks from `from` toward `to` along the ground.
+float YawToward(const Vector3& from, const Vector3& to);
 // What the game's menus do to the duel.
 MenuActions DuelMenuActions();
-// The duel's eight effects, loaded in order from "sounds" as its set-up loads
+// The duel's effects, loaded in order from "sounds" as its set-up loads
 // them; the whoosh at 0.9.
 void LoadDuelSounds(DuelSounds& sounds);

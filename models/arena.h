@@ -35,7 +35,10 @@ struct DuelSounds {
     SoundHandle whoosh;
     SoundHandle explosion;
     SoundHandle waterBubbles;
-    SoundHandle slide; // the options menu's test effect
+    SoundHandle slide;    // the options menu's test effect
+    SoundHandle hit;      // the local wizard takes a hit
+    SoundHandle death;    // a bout ends in a death
+    SoundHandle menuMove; // the menus' selection moves
 };
 
 // Takes one finished line of the duel's event log (no newline).

@@ -14,20 +14,21 @@ namespace {
 const char* replayFile = nullptr;
 
 void Usage(FILE* out) {
-    std::fprintf(out,
-                 "Usage: vesk [--windowed | --fullscreen] [--replay FILE] [--check-network]\n\n"
-                 "  --windowed       start in a 640 x 480 window\n"
-                 "  --fullscreen     start full screen\n"
-                 "  --replay FILE    watch a recorded duel (Space pauses, Up and Down\n"
-                 "                   play faster and slower, C frees the camera)\n"
-                 "  --check-network  check UDP port 4567, the LAN's multicast group, a\n"
-                 "                   UPnP router and the configured server address, and\n"
-                 "                   exit: 0 when all is well, else the sum of 1 (port\n"
-                 "                   taken), 2 (no multicast), 4 (no UPnP router) and 8\n"
-                 "                   (the server address does not answer)\n"
-                 "  --version        show the game's version\n"
-                 "  --help           show this text\n\n"
-                 "Alt+Enter switches between full screen and the window.\n");
+    std::fprintf(out, "Usage: vesk [--windowed | --fullscreen] [--replay FILE] [--check-network]\n"
+                      "            [--debug-keys]\n\n"
+                      "  --windowed       start in a 640 x 480 window\n"
+                      "  --fullscreen     start full screen\n"
+                      "  --replay FILE    watch a recorded duel (Space pauses, Up and Down\n"
+                      "                   play faster and slower, C frees the camera)\n"
+                      "  --check-network  check UDP port 4567, the LAN's multicast group, a\n"
+                      "                   UPnP router and the configured server address, and\n"
+                      "                   exit: 0 when all is well, else the sum of 1 (port\n"
+                      "                   taken), 2 (no multicast), 4 (no UPnP router) and 8\n"
+                      "                   (the server address does not answer)\n"
+                      "  --debug-keys     the duel's debugging keys work (see README.TXT)\n"
+                      "  --version        show the game's version\n"
+                      "  --help           show this text\n\n"
+                      "Alt+Enter switches between full screen and the window.\n");
 }
 
 // In place of the intro, as the main menu's "Watch last duel" does.
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             replayFile = argv[++i];
         } else if (std::strcmp(argv[i], "--check-network") == 0) {
             return CheckNetwork(stdout);
+        } else if (std::strcmp(argv[i], "--debug-keys") == 0) {
+            SetDebugKeys(true);
         } else if (std::strcmp(argv[i], "--help") == 0) {
             Usage(stdout);
             return 0;

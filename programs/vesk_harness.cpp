@@ -45,6 +45,14 @@ const DuelStart* start = nullptr;
 const char* replayFile = nullptr;
 bool lan = false;
 double skill = 1.0;
+// Each side's computer on its own, for matches between two skills; below 0
+// means --skill's.
+double sideSkills[2] = {-1.0, -1.0};
+double SideSkill(int side) {
+    return sideSkills[side] >= 0.0 ? sideSkills[side] : skill;
+}
+bool debugKeys = false;
+bool stillCamera = false;
 
 FILE* matchLog = nullptr;
 
@@ -59,8 +67,8 @@ void WriteMatchLine(const char* line) {
 // dice seeded from --seed as every duel of the run is.
 void StartRequestedDuel() {
     mainMenu.CloseAll();
-    duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, skill);
-    if (start->twoComputers) duelMode.MakeComputerPlayer(0, skill);
+    duelMode.StartDuel(start->multiplayer, start->internet && !lan, start->join, SideSkill(1));
+    if (start->twoComputers) duelMode.MakeComputerPlayer(0, SideSkill(0));
 }
 
 // As the main menu's "Watch last duel" does, with the file given.
@@ -301,6 +309,25 @@ bool SetSkill(const char* value) {
     return end && *end == 0;
 }
 
+// A skill is a number from 0 to 1.
+bool ReadSkill(const char* value, double& into) {
+    char* end = nullptr;
+    const double read = std::strtod(value, &end);
+    if (!end || *end != 0 || !(read >= 0.0 && read <= 1.0)) return false;
+    into = read;
+    return true;
+}
+
+bool SetDebugKeys(const char*) {
+    debugKeys = true;
+    return true;
+}
+
+bool SetStillCamera(const char*) {
+    stillCamera = true;
+    return true;
+}
+
 bool SetMatchLogFile(const char* value) {
     // Opened here, before the game goes into its data folder, so a relative
     // name means the folder the harness was started from.
@@ -374,6 +401,19 @@ const Option kOptions[] = {
     {"--skill", "S", SetSkill,
      "the computers' skill for --start single and computers\n"
      "(default 1.0)"},
+    {"--skill0", "S", [](const char* v) { return ReadSkill(v, sideSkills[0]); },
+     "side 0's computer's skill for --start computers, from 0\n"
+     "to 1 (default --skill's)"},
+    {"--skill1", "S", [](const char* v) { return ReadSkill(v, sideSkills[1]); },
+     "side 1's computer's skill, from 0 to 1 (default --skill's)"},
+    {"--debug-keys", nullptr, SetDebugKeys,
+     "the duel's debugging keys work (wireframe, physics and the\n"
+     "like), as the game's --debug-keys"},
+    {"--still-camera", nullptr, SetStillCamera,
+     "the camera does not swing behind the user's wizard at a\n"
+     "duel's start and each new bout, nor watch the fallen one:\n"
+     "it stays where the intro left it until the right button\n"
+     "turns it toward the default aim"},
     {"--match-log", "FILE", SetMatchLogFile,
      "write one line per duel event: the frame, then start, cast\n"
      "SIDE SPELL, hit SIDE HEALTH, death SIDE DROWNED, bout\n"
@@ -475,6 +515,8 @@ int main(int argc, char** argv) {
     }
     if (start) SetNextGameAction(StartRequestedDuel);
     if (replayFile) SetNextGameAction(StartRequestedReplay);
+    SetDebugKeys(debugKeys);
+    SetCameraLeads(!stillCamera);
     SetFrameLimit(frames);
     const int exitCode = RunGame(options);
     if (matchLog) std::fclose(matchLog);

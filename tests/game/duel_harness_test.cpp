@@ -37,7 +37,7 @@ TEST(DuelHarness, TheCameraTurnedBackShowsBothWizardsOnTheIsland) {
     events += " --event '45 up right'";
     for (int f = 46; f <= 48; ++f) events += " --event '" + std::to_string(f) + " wheel -1'";
     const std::string shot = ScratchPath("both.png");
-    ASSERT_EQ(RunHarness("--start single --frames 81" + SmallExcept({80}) + events +
+    ASSERT_EQ(RunHarness("--start single --still-camera --frames 81" + SmallExcept({80}) + events +
                          " --shot 80:" + shot),
               0);
     const RgbaPicture picture = Shot(shot);
@@ -89,7 +89,7 @@ TEST(DuelHarness, KeyOShowsThePhysicsSpheres) {
     ASSERT_EQ(
         RunHarness("--start single --frames 161" + kDefaultCamera + small + "--shot 160:" + plain),
         0);
-    ASSERT_EQ(RunHarness("--start single --frames 161" + kDefaultCamera + small +
+    ASSERT_EQ(RunHarness("--start single --debug-keys --frames 161" + kDefaultCamera + small +
                          "--event '150 keydown 24' "
                          "--event '151 keyup 24' --shot 160:" +
                          spheres),
@@ -105,8 +105,8 @@ TEST(DuelHarness, TheMatchLogTellsTheSameMatchTheSameWay) {
     // The user walks into the sea, drowns slowly in it, the other side
     // scores, and after the pause the wizard is back and walks in again;
     // at 20 frames a second.
-    const std::string script = "--start single --step 5 --frames 400" + SmallExcept({}) +
-                               "--event '30 keydown 200' --match-log ";
+    const std::string script = "--start single --still-camera --step 5 --frames 400" +
+                               SmallExcept({}) + "--event '30 keydown 200' --match-log ";
     const std::string first = ScratchPath("first.log");
     const std::string second = ScratchPath("second.log");
     ASSERT_EQ(RunHarness(script + first), 0);

@@ -270,6 +270,7 @@ TEST_F(DuelTest, TheWaitingBannerShowsWhileUnconnectedWithNoMenuAndEscapeGivesUp
 }
 
 TEST_F(DuelTest, TheEKeySendsTheTestMessageAndItsLinePrints) {
+    duelMode.debugKeys = true;
     duelMode.StartDuel(true, false, false, 1.0);
     duelMode.SetState(duelMode.pendingState);
     FromPeer(kCodeJoin);
@@ -354,8 +355,9 @@ TEST_F(DuelTest, TheSurvivorIsHealedByAThirdAndTheDeadComeBackAtTheirStart) {
 TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
     StartSingle();
     OrbitalCamera& camera = screen.camera;
-    // The intro left its own view; start from where the control aims.
+    // Start from where the control aims.
     camera.yaw = camera.pitch = 45.0f;
+    duelMode.switches.targetYaw = duelMode.switches.targetPitch = 45.0f;
     Mouse.x = 100;
     Mouse.y = 200;
     // Ten pixels right of the centre with the right button held: the target
@@ -379,7 +381,7 @@ TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
     };
     const Case cases[] = {
         {479, 0, 0, 178.0f, -1}, {0, 0, 0, 2.0f, -1},        {-1, -1, 0, -1, 500.0f},
-        {-1, 1, 0, -1, 30.0f},   {-1, 0, DIK_Z, -1, 500.0f}, {-1, 0, DIK_A, -1, 30.0f},
+        {-1, 1, 0, -1, 30.0f},   {-1, 0, DIK_Z, -1, 500.0f}, {-1, 0, DIK_Q, -1, 30.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mouseY);
@@ -410,12 +412,23 @@ TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
 
 TEST_F(DuelTest, TheFrameRateDisplayCountsFiftyFrames) {
     StartSingle();
+    ConsoleClear();
     Tap(DIK_F);
-    for (int i = 0; i < 50; ++i) Frame();
-    EXPECT_EQ(Console(), "100 fps at 640x480");
+    for (int i = 0; i < 48; ++i) Frame();
+    EXPECT_EQ(duelMode.switches.frameRate, -1);
+    Frame();
+    EXPECT_EQ(duelMode.switches.frameRate, 100);
+    char text[48];
+    duelMode.FrameRateText(text, sizeof text);
+    EXPECT_STREQ(text, "100 fps at 640x480");
+    // Drawn in a corner of its own; the console keeps its messages.
+    EXPECT_EQ(Console(), "");
+    Tap(DIK_F);
+    EXPECT_FALSE(duelMode.switches.frameRateShown);
 }
 
 TEST_F(DuelTest, KeyIFlipsThePhysicsAndTheInfoModeInOneFrame) {
+    duelMode.debugKeys = true;
     StartSingle();
     ConsoleClear();
     Tap(DIK_I);
@@ -526,6 +539,7 @@ TEST_F(DuelTest, AWalkingDuelFrameAllocatesNothing) {
     // The walk's animation runs on the clock: a fixed one makes these frames
     // long enough to reach the walk however fast the machine draws them.
     UseFixedStepClock();
+    duelMode.debugKeys = true;
     StartSingle();
     Key(DIK_UP, true);
     Key(DIK_LEFT, true);

@@ -264,7 +264,7 @@ RgbaPicture HarnessFrame(const std::string& start, int frame) {
 TEST(GameInfoDisplayInTheDuel, ItIsDrawnInPlayAndNotOverTheIntro) {
     auto Red = [](const uint8_t* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
     auto Blue = [](const uint8_t* p) { return p[2] > 150 && p[0] < 80 && p[1] < 80; };
-    const RgbaPicture play = HarnessFrame("--start single", 150);
+    const RgbaPicture play = HarnessFrame("--start single --still-camera", 150);
     const RgbaPicture intro = HarnessFrame("", 800);
     // Both full health bars' right ends and the health icons' hearts.
     for (const RgbaPicture* picture : {&play, &intro}) {

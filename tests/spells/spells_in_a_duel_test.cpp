@@ -191,8 +191,8 @@ TEST(SpellsInADuel, AScriptedUserCastsEachSpellAgainstTheComputerForAMinute) {
     }
 
     const std::string log = ScratchPath("match.log");
-    ASSERT_EQ(RunHarness("--start single --frames " + std::to_string(kFrames) + script.Arguments() +
-                         " --positions 10 --match-log " + log),
+    ASSERT_EQ(RunHarness("--start single --still-camera --frames " + std::to_string(kFrames) +
+                         script.Arguments() + " --positions 10 --match-log " + log),
               0);
 
     // Each of the user's spells left its hands soon after its click.

@@ -34,7 +34,8 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-const std::string kDefaultCamera = " --event '100 down right' --event '130 up right' ";
+const std::string kDefaultCamera =
+    " --still-camera --event '100 down right' --event '130 up right' ";
 
 std::string SmallExcept(const std::vector<int>& frames) {
     std::set<int> whole;
