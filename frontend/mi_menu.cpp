@@ -337,7 +337,7 @@ void miMenu_c::RecordLayout() {
             }
         }
     } walk{this};
-    WalkConsole(gameFont, screen.width, Walk::Place, &walk);
+    WalkConsole(gameFont, kLayoutWidth, Walk::Place, &walk);
     placed = true;
 }
 
