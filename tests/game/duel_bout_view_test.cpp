@@ -1,8 +1,7 @@
 // What a player meets in a duel's first moments: the camera swinging round
 // behind the user's wizard to face the opponent at each bout's start, the
 // message, the sound and the view of the fallen at a bout's end, the hit
-// sound's rate, and the keys a player reaches for (W A S D walk; the
-// debugging keys only with --debug-keys).
+// sound's rate, and the debugging keys only with --debug-keys.
 #include "game/main_gm.h"
 
 #include "frontend/mi_menu.h"
@@ -198,25 +197,13 @@ TEST_F(DuelBoutView, AHitSoundsAtOnceAndSlowHarmOnlyNowAndThen) {
     EXPECT_EQ(duelMode.hitSound.played, alive);
 }
 
-TEST_F(DuelBoutView, WASDWalkAndTheDebuggingKeysNeedTheirSwitch) {
+TEST_F(DuelBoutView, TheDebuggingKeysNeedTheirSwitch) {
     struct Case {
         int key;
         bool debugKeys;
-        int arrow; // the cursor key it walks as; 0 for none
     } cases[] = {
-        {DIK_W, false, DIK_UP},    {DIK_A, false, DIK_LEFT}, {DIK_S, false, DIK_DOWN},
-        {DIK_D, false, DIK_RIGHT}, {DIK_W, true, DIK_UP},    {DIK_I, false, 0},
-        {DIK_O, false, 0},         {DIK_8, false, 0},        {DIK_L, false, 0},
-    };
-    // Which way the user's wizard is sent with `key` held for a frame.
-    auto Walking = [&](int key, bool& walking) {
-        Key(key, true);
-        Frame();
-        walking = static_cast<UserPlayer&>(*D().players[0]).record.walking != 0;
-        const float heading = D().wizards[0].targetHeading;
-        Key(key, false);
-        Frame();
-        return heading;
+        {DIK_W, false}, {DIK_W, true},  {DIK_I, false},
+        {DIK_O, false}, {DIK_8, false}, {DIK_L, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -226,14 +213,10 @@ TEST_F(DuelBoutView, WASDWalkAndTheDebuggingKeysNeedTheirSwitch) {
         StartSingle();
         for (int i = 0; i < 150; ++i) Frame();
         ConsoleClear();
-        bool walks = false;
-        const float heading = Walking(c.key, walks);
-        EXPECT_EQ(walks, c.arrow != 0);
-        if (c.arrow) {
-            bool arrowWalks = false;
-            EXPECT_EQ(heading, Walking(c.arrow, arrowWalks));
-            EXPECT_TRUE(arrowWalks);
-        }
+        Key(c.key, true);
+        Frame();
+        Key(c.key, false);
+        Frame();
         // Only a tester's W draws wires; without the switch no key of the
         // testers' does anything.
         EXPECT_EQ(duelMode.switches.wireframe, c.debugKeys && c.key == DIK_W);

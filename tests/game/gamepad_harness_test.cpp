@@ -64,9 +64,9 @@ constexpr int kWalkFrames = 60;
 // A short single-player duel drawn small, the pad plugged in from the start.
 Place WalkedTo(const std::string& name, const std::string& script) {
     const std::string log = ScratchPath(name + ".log");
-    EXPECT_EQ(RunHarness("--start single --frames " + std::to_string(kWalkFrames + 1) +
-                         " --positions 10 --match-log " + log + " --event '0 resize 64 48'" +
-                         " --event '1 pad connect'" + script),
+    EXPECT_EQ(RunHarness("--start single --still-camera --frames " +
+                         std::to_string(kWalkFrames + 1) + " --positions 10 --match-log " + log +
+                         " --event '0 resize 64 48'" + " --event '1 pad connect'" + script),
               0);
     return WhereAt(log, kWalkFrames);
 }
@@ -129,8 +129,9 @@ TEST(GamepadHarness, AWholeDuelAgainstTheComputerIsPlayedWithThePadAlone) {
         s.Pad(frame + 10, "axis lt 0");
     }
     const std::string log = ScratchPath("match.log");
-    ASSERT_EQ(RunHarness("--start single --step 5 --frames " + std::to_string(kFrames) +
-                         " --match-log " + log + " --event '0 resize 64 48'" + s.text),
+    ASSERT_EQ(RunHarness("--start single --still-camera --step 5 --frames " +
+                         std::to_string(kFrames) + " --match-log " + log +
+                         " --event '0 resize 64 48'" + s.text),
               0);
 
     struct Logged {
@@ -172,7 +173,7 @@ TEST(GamepadHarness, AKeyReboundOnTheOptionsPageIsKeptAcrossARestartAndOneBoundT
         rebind.Key(f, key);
         f += 4;
     }
-    ASSERT_EQ(RunHarness("--settings " + folder + " --start single --frames " +
+    ASSERT_EQ(RunHarness("--settings " + folder + " --start single --still-camera --frames " +
                          std::to_string(f + 10) + " --event '0 resize 64 48'" + rebind.text),
               0);
     const std::string kept = ReadText(folder + "/settings.cfg");
