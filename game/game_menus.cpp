@@ -70,7 +70,7 @@ constexpr int kLeaveWaitMs = 250;
 
 // The menus' own settings, kept between runs (the options' are in
 // media/user_options.h).
-constexpr FloatSetting kSkillSetting{"ai_skill", 1.0f, 0.0f, 1.0f};
+constexpr FloatSetting kSkillSetting{"ai_skill", float(kDefaultSkill), 0.0f, 1.0f};
 const char* const kConnectionNames[] = {"internet", "lan"};
 constexpr ChoiceSetting kConnectionSetting{"connection", 0, kConnectionNames, 2};
 constexpr int kSkillEntry = 1;
@@ -328,7 +328,7 @@ void ApplyKeptSettings() {
     optionsMenu.items[kInvertYEntry]->value = invertY ? 1 : 0;
     if (actions.invertMouseX) actions.invertMouseX(invertX);
     if (actions.invertMouseY) actions.invertMouseY(invertY);
-    // Until a skill is kept, the slider shows 3 while a game uses 1.0, as
+    // Until a skill is kept, the slider and a game both have the middle, as
     // the menu was built.
     float skill = 0.0f;
     if (settings.Lookup(kSkillSetting, skill)) {

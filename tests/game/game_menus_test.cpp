@@ -466,7 +466,7 @@ TEST_F(GameMenuTest, WithNothingKeptTheMusicSitsBelowTheEffectsAndTheSkillIsAsBu
     EXPECT_EQ(singlePlayerMenu.items[1]->GetValue(), 3);
     Frame({DIK_RETURN});
     Frame({DIK_RETURN});
-    EXPECT_EQ(calls, (std::vector<std::string>{"plain x", "plain y", "duel single lan host 1.00"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain x", "plain y", "duel single lan host 0.50"}));
 }
 
 TEST_F(GameMenuTest, TheResetBuildsTheMenusAgain) {
