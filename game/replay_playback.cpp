@@ -79,6 +79,7 @@ bool ReplayPlayback::Load() {
 
 void ReplayPlayback::SaveViewerInput() {
     GetKeyState(viewerDown, viewerPresses);
+    viewerPad = GetPadFrame();
     for (int i = 0; i < 3; ++i) {
         viewerHeld[i] = Mouse.buttons[i].held;
         viewerPressed[i] = Mouse.buttons[i].pressed;
@@ -90,6 +91,7 @@ void ReplayPlayback::SaveViewerInput() {
 void ReplayPlayback::RestoreViewerInput() {
     if (!installed) return;
     SetKeyState(viewerDown, viewerPresses);
+    SetPadFrame(viewerPad);
     for (int i = 0; i < 3; ++i) {
         Mouse.buttons[i].held = viewerHeld[i];
         Mouse.buttons[i].pressed = viewerPressed[i];
@@ -102,6 +104,7 @@ void ReplayPlayback::RestoreViewerInput() {
 void ReplayPlayback::Install() {
     const ReplayFrame& f = *frame;
     SetKeyState(f.keysDown, f.presses);
+    SetPadFrame(f.pad);
     for (int i = 0; i < 3; ++i) {
         Mouse.buttons[i].held = f.buttons.held[i];
         Mouse.buttons[i].pressed = f.buttons.pressed[i];

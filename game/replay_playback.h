@@ -83,6 +83,7 @@ private:
     uint8_t viewerDown[32] = {}, viewerPresses[256] = {};
     uint8_t viewerHeld[3] = {}, viewerPressed[3] = {}, viewerReleased[3] = {};
     int32_t viewerWheel = 0;
+    PadFrame viewerPad;
     int32_t lastMouseX = 0, lastMouseY = 0;
     OrbitalCamera view;
     std::string endMessage;

@@ -56,6 +56,7 @@ void ReplayRecorder::FrameBegins() {
     f.step = speedmod();
     f.clock = FrameClock();
     GetKeyState(f.keysDown, f.presses);
+    f.pad = GetPadFrame();
     for (int i = 0; i < 3; ++i) {
         f.buttons.held[i] = Mouse.buttons[i].held != 0;
         f.buttons.pressed[i] = Mouse.buttons[i].pressed != 0;

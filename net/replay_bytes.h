@@ -28,6 +28,7 @@ enum FrameFlag : uint8_t {
     kCamera = 16,
     kPick = 32,
     kNet = 64,
+    kPad = 128,
 };
 
 uint32_t Crc32(const uint8_t* bytes, size_t size);

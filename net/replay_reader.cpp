@@ -201,6 +201,7 @@ bool ReplayReader::StartChunk() {
     std::memcpy(savedDown, keysDown, 32);
     const ReplayButtons savedButtons = buttons;
     const ReplayCamera savedCamera = camera;
+    const PadFrame savedPad = pad;
     const size_t savedAt = chunkAt;
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) ok = Decode(*scratch);
@@ -210,6 +211,7 @@ bool ReplayReader::StartChunk() {
     std::memcpy(keysDown, savedDown, 32);
     buttons = savedButtons;
     camera = savedCamera;
+    pad = savedPad;
     chunkAt = savedAt;
     if (!ok) {
         if (error.empty()) Refuse("a chunk is not the length its frames make");
@@ -225,7 +227,6 @@ bool ReplayReader::Decode(ReplayFrame& f) {
     In in(data, chunkAt, chunkEnd);
     const char* wrong = nullptr;
     const uint8_t flags = in.U8();
-    if (flags & 0x80) wrong = "a frame has flags no version of the game writes";
     f.updated = flags & kUpdated;
     f.help = flags & kHelp;
     f.step = in.F64();
@@ -235,7 +236,7 @@ bool ReplayReader::Decode(ReplayFrame& f) {
     if (!wrong && (delta < 0 || delta / kLongestClockStepSeconds > header->clockFrequency))
         wrong = "a frame's clock goes backward or leaps";
     if (!wrong && !havePrevious &&
-        (flags & (kKeys | kButtons | kCamera)) != (kKeys | kButtons | kCamera))
+        (flags & (kKeys | kButtons | kCamera | kPad)) != (kKeys | kButtons | kCamera | kPad))
         wrong = "the first frame does not give the whole input";
     std::memset(f.presses, 0, sizeof f.presses);
     if (flags & kKeys) {
@@ -280,6 +281,23 @@ bool ReplayReader::Decode(ReplayFrame& f) {
         f.pick = in.Vec();
         if (!wrong && !Placed(f.pick)) wrong = "a frame's aim point is out of range";
     }
+    if (flags & kPad) {
+        const uint8_t bits = in.U8();
+        pad.down = in.U32();
+        pad.pressed = in.U32();
+        for (float& a : pad.axes) a = in.F32();
+        const uint32_t known = (1u << kPadButtonCount) - 1u;
+        if (!wrong && ((bits >> 5) != 0 || (pad.down & ~known) || (pad.pressed & ~known)))
+            wrong = "a frame's gamepad buttons are garbled";
+        for (float a : pad.axes)
+            if (!wrong && !(a >= -1.0f && a <= 1.0f))
+                wrong = "a frame's gamepad stick is out of range";
+        pad.connected = bits & 1;
+        pad.lost = bits & 2;
+        pad.came = bits & 4;
+        pad.pulled[0] = bits & 8;
+        pad.pulled[1] = bits & 16;
+    }
     f.netCount = 0;
     if (flags & kNet) {
         const uint16_t count = in.U16();
@@ -322,6 +340,7 @@ bool ReplayReader::Decode(ReplayFrame& f) {
     std::memcpy(f.keysDown, keysDown, 32);
     f.buttons = buttons;
     f.camera = camera;
+    f.pad = pad;
     havePrevious = true;
     chunkAt = in.At();
     return true;

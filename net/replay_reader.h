@@ -58,4 +58,5 @@ private:
     uint8_t keysDown[32] = {};
     ReplayButtons buttons;
     ReplayCamera camera;
+    PadFrame pad;
 };

@@ -35,3 +35,12 @@ uint32_t Crc32(const uint8_t* bytes, size_t size) {
 }
 
 } // namespace replay_bytes
+
+bool SamePad(const PadFrame& a, const PadFrame& b) {
+    if (a.connected != b.connected || a.lost != b.lost || a.came != b.came || a.down != b.down ||
+        a.pressed != b.pressed || a.pulled[0] != b.pulled[0] || a.pulled[1] != b.pulled[1])
+        return false;
+    for (int i = 0; i < kPadAxisCount; ++i)
+        if (std::memcmp(&a.axes[i], &b.axes[i], sizeof(float)) != 0) return false;
+    return true;
+}

@@ -7,11 +7,13 @@
 
 #include "math/vector.h"
 #include "net/player_update.h"
+#include "platform/controller.h"
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t kReplayFormatVersion = 1;
+// 2: each frame also keeps the gamepad as the duel read it.
+constexpr uint32_t kReplayFormatVersion = 2;
 constexpr size_t kReplayVersionLength = 31; // the game's version text, at most
 constexpr int kReplaySeaVertices = 82 * 82;
 // A frame's step, in hundredths of a second: a minute at most (a machine
@@ -100,6 +102,7 @@ struct ReplayFrame {
     uint8_t presses[256] = {}; // how often each key went down since the last frame
     ReplayButtons buttons;
     ReplayCamera camera;
+    PadFrame pad;
     bool picked = false; // a click picked this point to cast at
     Vector3 pick = {0, 0, 0};
     int netCount = 0;
@@ -107,3 +110,6 @@ struct ReplayFrame {
 
     bool KeyDown(int code) const { return (keysDown[code >> 3] >> (code & 7)) & 1; }
 };
+
+// Bit for bit, axes included.
+bool SamePad(const PadFrame& a, const PadFrame& b);

@@ -28,6 +28,8 @@ bool Writable(const ReplayFrame& f, int64_t lastClock) {
         !Placed(c.distance))
         return false;
     if (f.picked && !Placed(f.pick)) return false;
+    for (float a : f.pad.axes)
+        if (!(a >= -1.0f && a <= 1.0f)) return false;
     return f.netCount >= 0 && f.netCount <= kReplayMaxNetEvents;
 }
 
@@ -101,6 +103,7 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
         !havePrevious || pressed > 0 || std::memcmp(f.keysDown, previousKeysDown, 32) != 0;
     const bool buttons = !havePrevious || f.buttons != previousButtons;
     const bool camera = !havePrevious || f.camera != previousCamera;
+    const bool pad = !havePrevious || !SamePad(f.pad, previousPad);
     uint8_t flags = 0;
     if (f.updated) flags |= kUpdated;
     if (f.help) flags |= kHelp;
@@ -109,6 +112,7 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
     if (camera) flags |= kCamera;
     if (f.picked) flags |= kPick;
     if (f.netCount > 0) flags |= kNet;
+    if (pad) flags |= kPad;
 
     Out o(chunk);
     o.U8(flags);
@@ -141,6 +145,13 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
         o.F32(f.camera.distance);
     }
     if (f.picked) o.Vec(f.pick);
+    if (pad) {
+        o.U8(uint8_t((f.pad.connected ? 1 : 0) | (f.pad.lost ? 2 : 0) | (f.pad.came ? 4 : 0) |
+                     (f.pad.pulled[0] ? 8 : 0) | (f.pad.pulled[1] ? 16 : 0)));
+        o.U32(f.pad.down);
+        o.U32(f.pad.pressed);
+        for (float a : f.pad.axes) o.F32(a);
+    }
     if (f.netCount > 0) {
         o.U16(uint16_t(f.netCount));
         for (int i = 0; i < f.netCount; ++i) {
@@ -160,6 +171,7 @@ bool ReplayWriter::Add(const ReplayFrame& f) {
     std::memcpy(previousKeysDown, f.keysDown, 32);
     previousButtons = f.buttons;
     previousCamera = f.camera;
+    previousPad = f.pad;
     lastClock = f.clock;
     ++frames;
     ++chunkFrames;

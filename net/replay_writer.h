@@ -51,5 +51,6 @@ private:
     uint8_t previousKeysDown[32] = {};
     ReplayButtons previousButtons;
     ReplayCamera previousCamera;
+    PadFrame previousPad;
     std::vector<uint8_t> chunk; // capacity kept from the start, so frames allocate nothing
 };

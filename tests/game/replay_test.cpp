@@ -63,6 +63,16 @@ const char* const kScriptedUser =
     "--event '826 keyup 57' --event '850 keydown 1' --event '851 keyup 1' "
     "--event '900 down middle' --event '901 up middle'";
 
+// The same kind of duel played with the pad alone: the stick walks, the
+// right shoulder changes the spell, the trigger holds the aim and A casts.
+const char* const kScriptedPad =
+    " --event '1 pad connect' --event '5 pad axis leftx -32767' --event '60 pad axis leftx 0'"
+    " --event '70 pad down rb' --event '72 pad up rb' --event '74 pad axis lt 32767'"
+    " --event '74 pad axis righty 16000' --event '76 pad axis righty 0'"
+    " --event '77 pad down a' --event '79 pad up a' --event '80 pad axis lt 0'"
+    " --event '300 pad axis lefty 32767' --event '340 pad axis lefty 0'"
+    " --event '350 pad down a' --event '352 pad up a'";
+
 // Under the sanitizers a frame costs some twelve times more: shorter runs.
 constexpr int kShorter = VESK_SANITIZED ? 5 : 1;
 
@@ -107,6 +117,9 @@ TEST_F(ReplayRun, ARecordedDuelPlaysBackToTheSameMatchLog) {
     const Case cases[] = {
         {"a scripted user against the computer",
          std::string("--start single --seed 3 ") + kScriptedUser, 1000, " cast 0 "},
+        {"a scripted gamepad user against the computer",
+         std::string("--start single --seed 5 --still-camera --step 5") + kScriptedPad, 400,
+         " cast 0 "},
         {"a match between computers", "--start computers --seed 7", 3000 / kShorter,
          VESK_SANITIZED ? " cast 1 " : " death "},
     };

@@ -256,8 +256,8 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     };
     const int before = int(firstCount);
     const Case cases[] = {
-        {"another format version", [](auto& b, size_t, size_t) { b[8] = 2; }, 0,
-         "format version 2"},
+        {"another format version", [](auto& b, size_t, size_t) { b[8] = 3; }, 0,
+         "format version 3"},
         {"a header byte changed", [](auto& b, size_t, size_t) { b[40] ^= 0x10; }, 0,
          "header is damaged"},
         {"a chunk byte changed", [](auto& b, size_t, size_t f) { b[f + 3] ^= 1; }, before,
@@ -287,12 +287,12 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
              Reseal(b, c);
          },
          before, "clock goes backward"},
-        {"an unknown flag",
+        {"a gamepad block the frame does not hold",
          [](auto& b, size_t c, size_t f) {
              b[f] |= 0x80;
              Reseal(b, c);
          },
-         before, "flags no version"},
+         before, "gamepad buttons are garbled"},
         {"a frame count beyond the chunk's frames",
          [](auto& b, size_t c, size_t) {
              b[c + 8] += 1;
