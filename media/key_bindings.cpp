@@ -29,13 +29,15 @@ constexpr int DIK_1 = 2, DIK_2 = 3, DIK_3 = 4, DIK_4 = 5;
 
 // In PlayerAction's order.
 const ActionRow kActions[kPlayerActionCount] = {
-    {"Walk forward", "walk_forward", {{DIK_UP, kNoInput}, kNoInput}},
-    {"Walk back", "walk_back", {{DIK_DOWN, kNoInput}, kNoInput}},
-    {"Walk left", "walk_left", {{DIK_LEFT, kNoInput}, kNoInput}},
-    {"Walk right", "walk_right", {{DIK_RIGHT, kNoInput}, kNoInput}},
+    // W A S D walk as the cursor keys do.
+    {"Walk forward", "walk_forward", {{DIK_UP, DIK_W}, kNoInput}},
+    {"Walk back", "walk_back", {{DIK_DOWN, DIK_S}, kNoInput}},
+    {"Walk left", "walk_left", {{DIK_LEFT, DIK_A}, kNoInput}},
+    {"Walk right", "walk_right", {{DIK_RIGHT, DIK_D}, kNoInput}},
     {"Cast", "cast", {{kMouse(kMouseLeft), kNoInput}, kPad(kPadA)}},
     {"Turn camera", "camera_turn", {{kMouse(kMouseRight), kNoInput}, kNoInput}},
-    {"Zoom in", "zoom_in", {{DIK_A, kNoInput}, kPad(kPadUp)}},
+    // Q, above A (which walks), as Z below it zooms out.
+    {"Zoom in", "zoom_in", {{DIK_Q, kNoInput}, kPad(kPadUp)}},
     {"Zoom out", "zoom_out", {{DIK_Z, kNoInput}, kPad(kPadDown)}},
     {"Next spell", "next_spell", {{DIK_NUMPAD0, kNoInput}, kPad(kPadRightShoulder)}},
     {"Previous spell",
@@ -51,9 +53,9 @@ const ActionRow kActions[kPlayerActionCount] = {
     {"Frame rate", "frame_rate", {{DIK_F, kNoInput}, kNoInput}},
 };
 
-// The duel's debugging switches keep their keys.
-const int kDebugKeys[] = {DIK_F2, DIK_Y, DIK_E, DIK_I, DIK_O, DIK_8,
-                          DIK_W,  DIK_R, DIK_L, DIK_M, DIK_T};
+// The duel's debugging switches keep their keys; W walks as well, so it
+// stays free to bind.
+const int kDebugKeys[] = {DIK_F2, DIK_Y, DIK_E, DIK_I, DIK_O, DIK_8, DIK_R, DIK_L, DIK_M, DIK_T};
 
 const char* const kMouseNames[3] = {"Left button", "Right button", "Middle button"};
 constexpr const char* kPadPrefix = "Pad ";

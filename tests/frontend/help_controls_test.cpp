@@ -39,14 +39,14 @@ TEST_F(HelpControls, AReboundKeyAndAPluggedInPadAreNamedOnTheFirstPage) {
     EXPECT_NE(asBuilt.find("  ~~Cast Spell~~~~~~ Left button\n"), std::string::npos);
     EXPECT_NE(asBuilt.find("  ~~Tip:\n"), std::string::npos);
 
-    ASSERT_EQ(keyBindings.Bind(PlayerAction::Cast, 0, 16), KeyBindings::BindResult::Bound);    // Q
+    ASSERT_EQ(keyBindings.Bind(PlayerAction::Cast, 0, 34), KeyBindings::BindResult::Bound);    // G
     ASSERT_EQ(keyBindings.Bind(PlayerAction::ZoomOut, 1, 45), KeyBindings::BindResult::Bound); // X
     std::string rebound = PageOne();
-    EXPECT_NE(rebound.find("  ~~Cast Spell~~~~~~ Q\n"), std::string::npos) << rebound;
-    EXPECT_NE(rebound.find("  ~~Zoom in/out~~~~~ MouseWheel or A / Z or X\n"), std::string::npos)
+    EXPECT_NE(rebound.find("  ~~Cast Spell~~~~~~ G\n"), std::string::npos) << rebound;
+    EXPECT_NE(rebound.find("  ~~Zoom in/out~~~~~ MouseWheel or Q / Z or X\n"), std::string::npos)
         << rebound;
     // The rest as the page always had them.
-    EXPECT_NE(rebound.find("  ~~Move~~~~~~~ cursor keys\n"), std::string::npos);
+    EXPECT_NE(rebound.find("  ~~Move~~~~~~~ cursor keys or W A S D\n"), std::string::npos);
     EXPECT_EQ(rebound.find("GAMEPAD"), std::string::npos);
 
     LoadGameFontForLayout();

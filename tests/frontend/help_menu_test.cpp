@@ -163,7 +163,7 @@ TEST_F(HelpDrawing, ThePagesReadCleanlyAndTheirGuideIsThere) {
     // A plain text guide for players: every spell, the keys, the bouts.
     std::stringstream text;
     text << guide.rdbuf();
-    for (const char* topic : {"QUICKSAND", "TORNADO", "FIREBALL", "FLOOD", "Arrow keys",
+    for (const char* topic : {"QUICKSAND", "TORNADO", "FIREBALL", "FLOOD", "W A S D or arrows",
                               "Host a game", "--debug-keys", "$XDG_CONFIG_HOME/vesk/"})
         EXPECT_NE(text.str().find(topic), std::string::npos) << topic;
     std::string line;

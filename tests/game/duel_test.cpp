@@ -381,7 +381,7 @@ TEST_F(DuelTest, TheCameraEasesTowardTheMouseAndKeepsItsLimits) {
     };
     const Case cases[] = {
         {479, 0, 0, 178.0f, -1}, {0, 0, 0, 2.0f, -1},        {-1, -1, 0, -1, 500.0f},
-        {-1, 1, 0, -1, 30.0f},   {-1, 0, DIK_Z, -1, 500.0f}, {-1, 0, DIK_A, -1, 30.0f},
+        {-1, 1, 0, -1, 30.0f},   {-1, 0, DIK_Z, -1, 500.0f}, {-1, 0, DIK_Q, -1, 30.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mouseY);

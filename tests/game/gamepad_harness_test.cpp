@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-constexpr int kEscape = 1, kEnter = 28, kQ = 16;
+constexpr int kEscape = 1, kEnter = 28, kG = 34;
 
 class Script {
 public:
@@ -107,6 +107,26 @@ TEST(GamepadHarness, TheLeftStickWalksWhereTheKeysWouldRelativeToTheCameraAndRes
     }
 }
 
+// W A S D walk as the arrows do, by default and without --debug-keys (W
+// would otherwise be the wireframe's alone).
+TEST(GamepadHarness, WASDWalkAsTheArrowsDo) {
+    constexpr int kW = 17, kA = 30, kS = 31, kD = 32;
+    const struct {
+        const char* name;
+        int letter, arrow;
+    } cases[] = {{"w", kW, kUp}, {"a", kA, kLeft}, {"s", kS, kDown}, {"d", kD, kRight}};
+    const Place still = WalkedTo("wasd-still", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script letter, arrow;
+        letter.Event(30, "keydown " + std::to_string(c.letter));
+        arrow.Event(30, "keydown " + std::to_string(c.arrow));
+        const Place byLetter = WalkedTo(std::string("wasd-") + c.name, letter.text);
+        EXPECT_LT(Apart(byLetter, WalkedTo(std::string("arrow-") + c.name, arrow.text)), 0.01f);
+        EXPECT_GT(Apart(byLetter, still), 1.0f); // walking back is slower
+    }
+}
+
 TEST(GamepadHarness, AWholeDuelAgainstTheComputerIsPlayedWithThePadAlone) {
     // Five hundredths a frame, so that the slowest spell, the flood, is
     // charged within the run. Every 25 frames the right shoulder chooses the
@@ -164,12 +184,12 @@ TEST(GamepadHarness, AWholeDuelAgainstTheComputerIsPlayedWithThePadAlone) {
 
 TEST(GamepadHarness, AKeyReboundOnTheOptionsPageIsKeptAcrossARestartAndOneBoundTwiceIsRefused) {
     const std::string folder = ScratchPath("settings");
-    // The main menu, Options, Controls; Walk forward takes Q. Walk back then
-    // asks for Q too and is refused.
+    // The main menu, Options, Controls; Walk forward takes G. Walk back then
+    // asks for G too and is refused.
     Script rebind;
     int f = 20;
     for (int key :
-         {kEscape, kDown, kDown, kEnter, kDown, kDown, kEnter, kEnter, kQ, kDown, kEnter, kQ}) {
+         {kEscape, kDown, kDown, kEnter, kDown, kDown, kEnter, kEnter, kG, kDown, kEnter, kG}) {
         rebind.Key(f, key);
         f += 4;
     }
@@ -177,16 +197,16 @@ TEST(GamepadHarness, AKeyReboundOnTheOptionsPageIsKeptAcrossARestartAndOneBoundT
                          std::to_string(f + 10) + " --event '0 resize 64 48'" + rebind.text),
               0);
     const std::string kept = ReadText(folder + "/settings.cfg");
-    EXPECT_NE(kept.find("key_walk_forward=Q | none | none\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("key_walk_forward=G | W | none\n"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("key_walk_back="), std::string::npos) << kept;
 
-    // The next run walks forward on Q as the first walked on Up; Up is free.
+    // The next run walks forward on G as the first walked on Up; Up is free.
     auto walk = [&](const std::string& name, int key, bool keptSettings) {
         Script s;
         s.Event(30, "keydown " + std::to_string(key));
         return WalkedTo(name, (keptSettings ? " --settings " + folder : std::string()) + s.text);
     };
-    const Place byQ = walk("q", kQ, true), byUp = walk("up", kUp, false);
-    EXPECT_LT(Apart(byQ, byUp), 0.01f);
+    const Place byG = walk("g", kG, true), byUp = walk("up", kUp, false);
+    EXPECT_LT(Apart(byG, byUp), 0.01f);
     EXPECT_LT(Apart(walk("up-after", kUp, true), WalkedTo("still", "")), 0.01f);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int kPadAInput = kPadInput + kPadA;
 constexpr int kPadXInput = kPadInput + kPadX;
 constexpr int kMiddleButton = kMouseInput + kMouseMiddle;
-constexpr int kKeyQ = 16;
+constexpr int kKeyG = 34;
 
 } // namespace
 
@@ -33,28 +33,28 @@ TEST(KeyBindings, AnInputAnotherActionHasOrADebugKeyIsRefusedAndNothingChanges) 
     EXPECT_EQ(bindings.Bind(PlayerAction::Menu, 0, kPadAInput, &takenBy),
               KeyBindings::BindResult::Taken);
     EXPECT_EQ(takenBy, int(PlayerAction::Cast));
-    // W is the wireframe's, whatever action asks.
-    EXPECT_EQ(bindings.Bind(PlayerAction::Pause, 0, DIK_W), KeyBindings::BindResult::Reserved);
+    // Y is the point print's, whatever action asks.
+    EXPECT_EQ(bindings.Bind(PlayerAction::Pause, 0, DIK_Y), KeyBindings::BindResult::Reserved);
     EXPECT_EQ(bindings.Bind(PlayerAction::Pause, 0, 0x999), KeyBindings::BindResult::NotAnInput);
     EXPECT_EQ(bindings.Get(PlayerAction::Pause).keys[0], DIK_P);
 
     // A free key goes where it was asked; a pad button to the pad's place;
     // an action's own key moving to its other place leaves the first.
-    EXPECT_EQ(bindings.Bind(PlayerAction::ZoomIn, 1, kKeyQ), KeyBindings::BindResult::Bound);
-    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[1], kKeyQ);
+    EXPECT_EQ(bindings.Bind(PlayerAction::ZoomIn, 1, kKeyG), KeyBindings::BindResult::Bound);
+    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[1], kKeyG);
     EXPECT_EQ(bindings.Bind(PlayerAction::ZoomIn, 0, kPadXInput), KeyBindings::BindResult::Bound);
     EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).pad, kPadXInput);
-    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[0], DIK_A);
-    EXPECT_EQ(bindings.Bind(PlayerAction::ZoomIn, 0, kKeyQ), KeyBindings::BindResult::Bound);
-    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[0], kKeyQ);
+    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[0], DIK_Q);
+    EXPECT_EQ(bindings.Bind(PlayerAction::ZoomIn, 0, kKeyG), KeyBindings::BindResult::Bound);
+    EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[0], kKeyG);
     EXPECT_EQ(bindings.Get(PlayerAction::ZoomIn).keys[1], kNoInput);
-    // A is free again, for another action.
-    EXPECT_EQ(bindings.Bind(PlayerAction::Flood, 0, DIK_A), KeyBindings::BindResult::Bound);
+    // Q is free again, for another action.
+    EXPECT_EQ(bindings.Bind(PlayerAction::Flood, 0, DIK_Q), KeyBindings::BindResult::Bound);
 }
 
 TEST(KeyBindings, TextsRoundTripAndBadOnesLeaveTheActionAsItWas) {
     KeyBindings bindings;
-    ASSERT_EQ(bindings.Bind(PlayerAction::PreviousSpell, 0, kKeyQ), KeyBindings::BindResult::Bound);
+    ASSERT_EQ(bindings.Bind(PlayerAction::PreviousSpell, 0, kKeyG), KeyBindings::BindResult::Bound);
     for (int a = 0; a < kPlayerActionCount; ++a) {
         const PlayerAction action = PlayerAction(a);
         const std::string text = bindings.Text(action);
@@ -63,7 +63,7 @@ TEST(KeyBindings, TextsRoundTripAndBadOnesLeaveTheActionAsItWas) {
         EXPECT_TRUE(copy.SetFromText(action, text));
         EXPECT_EQ(copy.Text(action), text);
     }
-    EXPECT_EQ(bindings.Text(PlayerAction::PreviousSpell), "Q | Middle button | Pad Left shoulder");
+    EXPECT_EQ(bindings.Text(PlayerAction::PreviousSpell), "G | Middle button | Pad Left shoulder");
     EXPECT_TRUE(KeyBindings::WellFormed(" keypad 0 |none|PAD A "));
 
     const char* const bad[] = {
@@ -75,7 +75,7 @@ TEST(KeyBindings, TextsRoundTripAndBadOnesLeaveTheActionAsItWas) {
         "Up | none | Left button", // a mouse button in the pad's place
         "Up | none | Pad Z",       // no such pad button
         "Sprocket | none | none",  // no such key
-        "W | none | none",         // a debug key
+        "Y | none | none",         // a debug key
         "Up, Down | none | none",  // the old separator
     };
     for (const char* text : bad) {
