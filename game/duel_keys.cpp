@@ -54,10 +54,6 @@ struct mainGM_c::DuelKey {
     PlayerAction bound = PlayerAction::Menu; // for kBound rows
 };
 
-namespace {
-constexpr bool kPlayer = false, kDebug = true;
-} // namespace
-
 // In the order they run. W walks (players/user_player.cpp) and takes the
 // wireframe only for testers.
 const mainGM_c::DuelKey mainGM_c::kDuelKeys[] = {

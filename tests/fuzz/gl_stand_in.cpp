@@ -635,6 +635,7 @@ void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 
 void APIENTRY glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void APIENTRY glViewport(GLint, GLint, GLsizei, GLsizei) {}
+void APIENTRY glScissor(GLint, GLint, GLsizei, GLsizei) {}
 void APIENTRY glCullFace(GLenum) {}
 void APIENTRY glFrontFace(GLenum) {}
 void APIENTRY glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
