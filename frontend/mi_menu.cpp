@@ -7,6 +7,7 @@
 #include "media/keyboard.h"
 #include "media/mouse.h"
 #include "media/screen.h"
+#include "platform/controller.h"
 
 #include <cctype>
 #include <cstdio>
@@ -38,6 +39,20 @@ SoundHandle moveSound;
 // The pointer shows while menus are open; hidden before the first opened
 // (over the intro, or while the camera was turned), it hides again after.
 bool hideCursorAfter = false;
+
+// What the arrows pick from where no keyboard types (the pad's D-pad comes
+// as the arrows): enough for a machine's name or its address, the dot next
+// to the digits.
+constexpr char kPickable[] = ".0123456789-abcdefghijklmnopqrstuvwxyz";
+constexpr int kPickableCount = int(sizeof kPickable) - 1;
+constexpr char kFirstPicked = '0';
+
+char Picked(char from, int steps) {
+    const int lower = std::tolower(static_cast<unsigned char>(from));
+    const char* at = lower ? std::strchr(kPickable, lower) : nullptr;
+    const int index = at ? int(at - kPickable) : 0;
+    return kPickable[((index + steps) % kPickableCount + kPickableCount) % kPickableCount];
+}
 
 void LeaveMenus() {
     gameFont.SetGlyphOffset(false);
@@ -104,6 +119,21 @@ void miMenu_c::itemText_c::Edit() {
     }
     size_t length = std::strlen(text);
     for (int i = KeyPressCount(DIK_BACK); i > 0 && length > 0; --i) text[--length] = 0;
+    // Picked a character at a time: left takes the last away, right adds
+    // one (a copy of the last: addresses repeat their digits), up and down
+    // step the last through kPickable. The first character starts at 0.
+    for (int i = KeyPressCount(DIK_LEFT); i > 0 && length > 0; --i) text[--length] = 0;
+    for (int i = KeyPressCount(DIK_RIGHT); i > 0 && length < size_t(kMenuTextLength); --i) {
+        text[length] = length > 0 ? text[length - 1] : kFirstPicked;
+        text[++length] = 0;
+    }
+    int up = KeyPressCount(DIK_UP), down = KeyPressCount(DIK_DOWN);
+    if ((up > 0 || down > 0) && length == 0) {
+        text[length++] = kFirstPicked;
+        text[length] = 0;
+        --(up > 0 ? up : down);
+    }
+    if (up != down && length > 0) text[length - 1] = Picked(text[length - 1], up - down);
     // Keys of one frame come in the order of their codes: a player types
     // more slowly than frames go by.
     for (int code = 1; code < 256; ++code) {
@@ -358,6 +388,18 @@ void miMenu_c::Draw() {
             ConsolePutSpecial(kIndentMark);
         ConsolePutSpecial(kIndentMark);
         items[i]->Draw();
+    }
+    // The lines after the entries, which the pointer does not reach.
+    const bool picking = selected >= 0 && selected < count &&
+                         items[selected]->GetType() == ITEM_TEXT &&
+                         static_cast<itemText_c*>(items[selected])->editing;
+    if (picking && PadConnected()) {
+        ConsolePrintf("\n");
+        for (const char* hint :
+             {"D-pad up, down: letter", "right adds, left erases", "A keeps, B cancels"}) {
+            for (int j = 0; j < 5; ++j) ConsolePutSpecial(kIndentMark);
+            ConsolePrintf("%s\n", hint);
+        }
     }
     RecordLayout();
 }

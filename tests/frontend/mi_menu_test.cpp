@@ -382,8 +382,9 @@ bool AcceptAllButBad(const char* text, char* note, size_t size) {
 
 // A typed entry: Enter starts the edit and ends it, the keys of the frames
 // between go in (only letters, digits, dots and hyphens), Backspace takes
-// one back, Escape gives the edit up; the entry takes every key while it is
-// edited, so Up and Down do not move the selection then.
+// one back, Escape gives the edit up; the arrows pick characters one by one;
+// the entry takes every key while it is edited, so Up and Down do not move
+// the selection then.
 TEST_F(MenuTest, ATextEntryTakesWhatIsTypedUntilEnterOrEscape) {
     enum {
         k1 = 2,
@@ -427,12 +428,45 @@ TEST_F(MenuTest, ATextEntryTakesWhatIsTypedUntilEnterOrEscape) {
          "old",
          false,
          {"bad"}},
-        {"an edit goes on from the text there was, the arrows doing nothing",
-         "old",
-         {{kA}, {DIK_DOWN}, {DIK_UP}},
-         "olda",
+        {"an edit goes on from the text there was", "old", {{kA}}, "olda", true, {}},
+        // The arrows (the pad's D-pad) pick the text a character at a time.
+        {"an address picked with the arrows",
+         "",
+         {{DIK_UP},
+          {DIK_UP},
+          {DIK_RIGHT},
+          {DIK_DOWN},
+          {DIK_RIGHT},
+          {DIK_DOWN},
+          {DIK_RIGHT},
+          {DIK_UP},
+          {DIK_UP},
+          {DIK_UP},
+          {DIK_RETURN}},
+         "10.2",
+         false,
+         {"10.2"}},
+        {"down from nothing starts at 0 too, and wraps past the dot to the last letter",
+         "",
+         {{DIK_DOWN}, {DIK_DOWN}, {DIK_DOWN}},
+         "z",
          true,
          {}},
+        {"left takes the last character away, and right copies the one before or starts at 0",
+         "ab",
+         {{DIK_LEFT},
+          {DIK_RIGHT},
+          {DIK_RIGHT},
+          {DIK_LEFT},
+          {DIK_LEFT},
+          {DIK_LEFT},
+          {DIK_LEFT},
+          {DIK_RIGHT}},
+         "0",
+         true,
+         {}},
+        {"a capital steps as its small letter", "B", {{DIK_UP}}, "c", true, {}},
+        {"a character the arrows do not pick steps from the dot", "x_", {{DIK_UP}}, "x0", true, {}},
     };
     for (const auto& c : cases) {
         miMenu_c menu;

@@ -9,6 +9,8 @@
 #include "media/screen.h"
 #include "media/sound.h"
 #include "media/user_options.h"
+#include "platform/controller.h"
+#include "platform/events.h"
 #include "platform/settings_store.h"
 #include "platform/window.h"
 #include "support/console_layout.h"
@@ -515,22 +517,40 @@ using GameMenuLayout = GLTest;
 
 TEST_F(GameMenuLayout, EveryMenuFitsItsPanelAndItsColumnsLineUp) {
     LoadGameFontForLayout();
-    miMenu_c* menus[] = {&mainMenu, &singlePlayerMenu, &multiplayerMenu, &optionsMenu};
-    for (miMenu_c* menu : menus) {
-        menu->Open();
-        menu->Draw();
+    auto insidePanel = [](miMenu_c& menu) {
+        menu.Draw();
         for (const auto& line : ConsoleLines()) {
             for (const PlacedGlyph& glyph : line) {
                 if (!glyph.Inked()) continue;
-                EXPECT_GE(glyph.x, kPanelLeft) << menu->title << " '" << glyph.c << "'";
+                EXPECT_GE(glyph.x, kPanelLeft) << menu.title << " '" << glyph.c << "'";
                 EXPECT_LE(glyph.x + glyph.width, kPanelRight)
-                    << menu->title << " '" << glyph.c << "'";
-                EXPECT_GE(glyph.y, kPanelBottom) << menu->title;
-                EXPECT_LE(glyph.y + gameFont.cellHeight, kPanelTop) << menu->title;
+                    << menu.title << " '" << glyph.c << "'";
+                EXPECT_GE(glyph.y, kPanelBottom) << menu.title;
+                EXPECT_LE(glyph.y + gameFont.cellHeight, kPanelTop) << menu.title;
             }
         }
+    };
+    miMenu_c* menus[] = {&mainMenu, &singlePlayerMenu, &multiplayerMenu, &optionsMenu};
+    for (miMenu_c* menu : menus) {
+        menu->Open();
+        insidePanel(*menu);
         menu->CloseAll();
     }
+    // The server's entry picked with a pad, its hint under the entries.
+    ASSERT_TRUE(AttachVirtualPad(false));
+    Event event;
+    while (TakeEvent(event)) {
+    }
+    ReadController();
+    multiplayerMenu.Open();
+    multiplayerMenu.selected = 3;
+    multiplayerMenu.items[3]->Change(true);
+    insidePanel(multiplayerMenu);
+    EXPECT_EQ(ConsoleLines().size(), 9u) << "the title's two lines, four entries, the hint's three";
+    multiplayerMenu.items[3]->Change(false);
+    static_cast<miMenu_c::itemText_c*>(multiplayerMenu.items[3])->SetText("");
+    multiplayerMenu.CloseAll();
+    ASSERT_TRUE(DetachVirtualPad());
     // The three sliders' tracks, and the two switches' values, start together.
     optionsMenu.Open();
     optionsMenu.Draw();
