@@ -145,13 +145,14 @@ void WritePageOne() {
         return;
     }
     Add("\n  ~~GAMEPAD:\n");
-    Add("  ~~~Left stick walks; the right stick turns the camera, or with\n");
-    std::snprintf(line, sizeof line,
-                  "  ~~~LT held moves the aim. %s or RT casts, %s / %s the spell,\n",
-                  PadOf(A::Cast), PadOf(A::PreviousSpell), PadOf(A::NextSpell));
+    Add("  ~~~Left stick walks, right stick turns the camera (LT held: aims).\n");
+    std::snprintf(line, sizeof line, "  ~~~%s or RT casts, %s / %s the spell, %s / %s zoom,\n",
+                  PadOf(A::Cast), PadOf(A::PreviousSpell), PadOf(A::NextSpell), PadOf(A::ZoomIn),
+                  PadOf(A::ZoomOut));
     Add(line);
-    std::snprintf(line, sizeof line, "  ~~~%s / %s zoom, %s the menu, %s this help.\n",
-                  PadOf(A::ZoomIn), PadOf(A::ZoomOut), PadOf(A::Menu), PadOf(A::Help));
+    std::snprintf(line, sizeof line,
+                  "  ~~~%s the menu, %s this help, %s pauses (any button goes on).\n",
+                  PadOf(A::Menu), PadOf(A::Help), PadOf(A::Pause));
     Add(line);
 }
 

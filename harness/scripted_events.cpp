@@ -56,31 +56,33 @@ void ScriptedEvents::SetPresentObserver(const PresentObserver& presentObserver) 
     observer = presentObserver;
 }
 
+void ScriptedEvents::DoPadStep(const PadStep& step) {
+    bool done = false;
+    switch (step.kind) {
+    case PadStep::Connect:
+        done = AttachVirtualPad(true);
+        break;
+    case PadStep::ConnectWithoutRumble:
+        done = AttachVirtualPad(false);
+        break;
+    case PadStep::Disconnect:
+        done = DetachVirtualPad();
+        break;
+    case PadStep::Button:
+        done = SetVirtualPadButton(step.index, step.value != 0);
+        break;
+    case PadStep::Axis:
+        done = SetVirtualPadAxis(step.index, step.value);
+        break;
+    }
+    if (!done) std::fprintf(stderr, "vesk-harness: the virtual pad refused a step\n");
+}
+
 void ScriptedEvents::Release(EventSink& sink, int frame, bool nextOnly) {
     // The pad's steps go through SDL, whose controller events the platform
     // reads right after this pump.
-    while (padNext < padCount && padScript[padNext].frame <= frame) {
-        const PadStep& step = padScript[padNext++].step;
-        bool done = false;
-        switch (step.kind) {
-        case PadStep::Connect:
-            done = AttachVirtualPad(true);
-            break;
-        case PadStep::ConnectWithoutRumble:
-            done = AttachVirtualPad(false);
-            break;
-        case PadStep::Disconnect:
-            done = DetachVirtualPad();
-            break;
-        case PadStep::Button:
-            done = SetVirtualPadButton(step.index, step.value != 0);
-            break;
-        case PadStep::Axis:
-            done = SetVirtualPadAxis(step.index, step.value);
-            break;
-        }
-        if (!done) std::fprintf(stderr, "vesk-harness: the virtual pad refused a step\n");
-    }
+    while (padNext < padCount && padScript[padNext].frame <= frame)
+        DoPadStep(padScript[padNext++].step);
     while (next < count && (nextOnly || script[next].frame <= frame)) {
         if (!sink.Queue(script[next].event)) break;
         ++next;
@@ -97,7 +99,14 @@ void ScriptedEvents::Pump(EventSink& sink, int frame) {
 }
 
 bool ScriptedEvents::Hurry(EventSink& sink, int frame) {
-    if (next >= count) return false;
+    const bool keysLeft = next < count, padLeft = padNext < padCount;
+    // The pad's next step, when it comes before the next event: a pause may
+    // be ended with the pad.
+    if (padLeft && (!keysLeft || padScript[padNext].frame <= script[next].frame)) {
+        DoPadStep(padScript[padNext++].step);
+        return true;
+    }
+    if (!keysLeft) return false;
     Release(sink, frame, true);
     return true;
 }

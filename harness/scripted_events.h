@@ -56,6 +56,7 @@ private:
     // whatever its frame. Then closes the window once the frame limit is
     // reached and nothing is left.
     void Release(EventSink& sink, int frame, bool nextOnly);
+    static void DoPadStep(const PadStep& step);
 
     struct Entry {
         int frame;

@@ -49,8 +49,10 @@ const ActionRow kActions[kPlayerActionCount] = {
     {"Flood", "spell_flood", {{DIK_4, kNoInput}, kNoInput}},
     {"Menu", "menu", {{DIK_ESCAPE, kNoInput}, kPad(kPadStart)}},
     {"Help", "help", {{DIK_F1, kNoInput}, kPad(kPadBack)}},
-    {"Pause", "pause", {{DIK_P, kNoInput}, kNoInput}},
-    {"Frame rate", "frame_rate", {{DIK_F, kNoInput}, kNoInput}},
+    // Any button ends the pause; clicking the right stick, which turns the
+    // camera, only shows or hides the frame rate.
+    {"Pause", "pause", {{DIK_P, kNoInput}, kPad(kPadY)}},
+    {"Frame rate", "frame_rate", {{DIK_F, kNoInput}, kPad(kPadRightStick)}},
 };
 
 // The duel's debugging switches keep their keys; W walks as well, so it

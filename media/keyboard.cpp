@@ -4,6 +4,7 @@
 #include "media/keyboard.h"
 
 #include "media/console_text.h"
+#include "platform/controller.h"
 #include "platform/events.h"
 
 #include <cstring>
@@ -243,7 +244,9 @@ int32_t ReadKeyText(char* buffer, uint32_t maxLength) {
 
 int32_t ReadKey() {
     char buffer[2];
+    SetPadKeyWait(true);
     int32_t result = ReadKeyText(buffer, kOneKey);
+    SetPadKeyWait(false);
     return result > 0 ? static_cast<unsigned char>(buffer[0]) : result;
 }
 

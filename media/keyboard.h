@@ -106,7 +106,7 @@ void SetBlockingReadHooks(const BlockingReadHooks& hooks);
 // character is echoed into the text console and shown with a frame.
 int32_t ReadKeyText(char* buffer, uint32_t maxLength);
 // One printable key (its character), Enter (0) or Escape (-1); other keys
-// do not end the wait.
+// do not end the wait. Any pad button ends it as Enter.
 int32_t ReadKey();
 // The game's pause: presents one more frame (the loop's showFrame), then
 // ReadKey.

@@ -31,6 +31,8 @@ struct Frame {
 } frame;
 
 bool menuKeys = false;
+// While the game waits for any key, every button is that key.
+bool keyWait = false;
 // The key each button sent down while menu keys were on, so its release
 // lets the same key go.
 int sentKey[kPadButtonCount];
@@ -63,6 +65,16 @@ int MenuKey(int button) {
 
 void SendKey(int button, bool down) {
     Event event = {down ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, 0};
+    if (keyWait) {
+        // A tap of Enter, let go at once: the wait ends, and no key stays
+        // held into the frames after it for whatever Enter is bound to.
+        if (!down) return;
+        event.code = 28;
+        QueueEvent(event);
+        event.kind = EventKind::KeyUp;
+        QueueEvent(event);
+        return;
+    }
     if (down) {
         if (!menuKeys || MenuKey(button) == 0) return;
         sentKey[button] = MenuKey(button);
@@ -249,6 +261,15 @@ void SetPadMenuKeys(bool on) {
     menuKeys = on;
 }
 
+void SetPadKeyWait(bool on) {
+    if (keyWait == on) return;
+    keyWait = on;
+    if (on) return;
+    // The buttons pressed during the wait went to it, as the keys typed did.
+    for (int& presses : buttonPresses) presses = 0;
+    triggerPulls[0] = triggerPulls[1] = 0;
+}
+
 void ResetControllers() {
     if (pad) SDL_GameControllerClose(pad);
     pad = nullptr;
@@ -270,6 +291,7 @@ void ResetControllers() {
     triggerPulls[0] = triggerPulls[1] = 0;
     lostSinceRead = cameSinceRead = false;
     menuKeys = false;
+    keyWait = false;
     frame = Frame();
     // What the detached pads left queued belongs to the run that ended.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))

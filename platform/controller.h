@@ -77,6 +77,10 @@ bool PadRumble(float strength, int ms);
 // arrive as the arrow keys, Enter and Escape, so every screen that reads
 // keys is walked by the pad too. The game says each frame which it is.
 void SetPadMenuKeys(bool on);
+// While the game waits for any key (the pause), any pad button ends the wait
+// as Enter would; the presses made meanwhile are dropped when it ends, so the
+// button that ended it does nothing else.
+void SetPadKeyWait(bool on);
 
 // The frame's pad as the game reads it, and back: what a replay keeps of a
 // frame beside its keys, and gives back in its place.

@@ -51,12 +51,12 @@ TEST_F(HelpControls, AReboundKeyAndAPluggedInPadAreNamedOnTheFirstPage) {
 
     LoadGameFontForLayout();
     PlugIn(true);
-    ASSERT_EQ(keyBindings.Bind(PlayerAction::Help, 0, kPadInput + kPadY),
+    ASSERT_EQ(keyBindings.Bind(PlayerAction::Help, 0, kPadInput + kPadX),
               KeyBindings::BindResult::Bound);
     const std::string withPad = PageOne();
     EXPECT_EQ(withPad.find("Tip:"), std::string::npos);
     EXPECT_NE(withPad.find("A or RT casts, LB / RB the spell"), std::string::npos) << withPad;
-    EXPECT_NE(withPad.find("Start the menu, Y this help."), std::string::npos) << withPad;
+    EXPECT_NE(withPad.find("Start the menu, X this help, Y pauses"), std::string::npos) << withPad;
     for (const auto& line : ConsoleLines()) {
         for (const PlacedGlyph& glyph : line) {
             if (!glyph.Inked()) continue;

@@ -127,6 +127,34 @@ TEST_F(GamepadDuelTest, APadPulledOutMidDuelPausesItUntilOneComesBackOrAKeyIsPre
     EXPECT_GT(Apart(Place(0), second), 1.0f);
 }
 
+TEST_F(GamepadDuelTest, YPausesTheDuelAndAnyPadButtonGoesOnDoingNothingElse) {
+    StartSingle();
+    ConsoleClear();
+    // Nobody presses a button inside one frame: the pause's wait hurries the
+    // script to its next step, A going down.
+    ASSERT_TRUE(SchedulePad(1 << 20, {PadStep::Button, kPadA, 1}));
+    ASSERT_TRUE(SetVirtualPadButton(kPadY, true));
+    Frame();
+    EXPECT_NE(Console().find("Game paused"), std::string::npos);
+    EXPECT_FALSE(CloseWaiting()) << "the wait ran out of script instead of seeing A";
+    ASSERT_TRUE(SetVirtualPadButton(kPadY, false));
+    Frame();
+    // A is still held: it ended the pause and casts nothing, and no Enter
+    // stays held for whatever Enter is bound to.
+    EXPECT_TRUE(PadDown(kPadA));
+    EXPECT_FALSE(PadPressed(kPadA));
+    EXPECT_FALSE(keyBindings.Pressed(PlayerAction::Cast));
+    EXPECT_FALSE(KeyDown(DIK_RETURN));
+    UserPlayer& user = static_cast<UserPlayer&>(*duelMode.duel->players[0]);
+    EXPECT_EQ(user.record.casting, 0);
+    ASSERT_TRUE(SetVirtualPadButton(kPadA, false));
+    // The duel goes on under the stick.
+    const Vector3 before = Place(0);
+    ASSERT_TRUE(SetVirtualPadAxis(kPadLeftY, -32767));
+    Frames(20);
+    EXPECT_GT(Apart(Place(0), before), 1.0f);
+}
+
 TEST_F(GamepadDuelTest, AHitTakenRumblesThePadAndHealingDoesNot) {
     StartSingle();
     ASSERT_EQ(VirtualPadRumbles(), 0);
@@ -172,6 +200,34 @@ TEST_F(GamepadDuelTest, EveryMenuIsWalkedAndChangedByThePadAlone) {
     Press(kPadUp); // Connection
     Press(kPadLeft);
     EXPECT_FALSE(InternetConnection());
+
+    // The server's address, picked with the D-pad: a character at a time,
+    // right adding one (a copy of the last), up and down stepping it.
+    Press(kPadDown);
+    Press(kPadA);
+    auto& server = *static_cast<miMenu_c::itemText_c*>(multiplayerMenu.items[3]);
+    ASSERT_TRUE(server.editing);
+    for (int i = 0; i < kMenuTextLength && server.text[0]; ++i) Press(kPadLeft);
+    const struct {
+        int button;
+        const char* text;
+    } picks[] = {
+        {kPadUp, "0"},          {kPadUp, "1"},         {kPadRight, "11"},
+        {kPadDown, "10"},       {kPadRight, "100"},    {kPadDown, "10."},
+        {kPadRight, "10.."},    {kPadUp, "10.0"},      {kPadRight, "10.00"},
+        {kPadDown, "10.0."},    {kPadRight, "10.0.."}, {kPadUp, "10.0.0"},
+        {kPadRight, "10.0.00"}, {kPadDown, "10.0.0."}, {kPadRight, "10.0.0.."},
+        {kPadUp, "10.0.0.0"},   {kPadUp, "10.0.0.1"},  {kPadUp, "10.0.0.2"},
+    };
+    for (const auto& pick : picks) {
+        Press(pick.button);
+        EXPECT_STREQ(server.text, pick.text);
+    }
+    multiplayerMenu.Draw();
+    EXPECT_NE(Console().find("D-pad up, down: letter"), std::string::npos) << "the pad's hint";
+    Press(kPadA);
+    EXPECT_FALSE(server.editing);
+    EXPECT_EQ(KeptServerAddress(), "10.0.0.2");
     Press(kPadB);
 
     // Options: music down a step, the mouse's X inverted.
