@@ -1,5 +1,7 @@
 #include "net/player_update.h"
 
+#include "net/byte_reader.h"
+
 #include <cstring>
 
 namespace {
@@ -27,34 +29,6 @@ private:
     uint8_t* at;
 };
 
-class Reader {
-public:
-    explicit Reader(const uint8_t* in) : at(in) {}
-    uint8_t U8() { return *at++; }
-    uint32_t U32() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(*at++) << (8 * i);
-        return v;
-    }
-    int32_t I32() { return int32_t(U32()); }
-    float F32() {
-        const uint32_t bits = U32();
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    Vector3 Vec() {
-        Vector3 v;
-        v.x = F32();
-        v.y = F32();
-        v.z = F32();
-        return v;
-    }
-
-private:
-    const uint8_t* at;
-};
-
 } // namespace
 
 void EncodePlayerUpdate(const PlayerUpdate& r, uint8_t out[kPlayerUpdateSize]) {
@@ -77,7 +51,7 @@ void EncodePlayerUpdate(const PlayerUpdate& r, uint8_t out[kPlayerUpdateSize]) {
 
 bool DecodePlayerUpdate(const uint8_t* bytes, size_t size, PlayerUpdate& record) {
     if (!bytes || size < kPlayerUpdateSize) return false;
-    Reader in(bytes);
+    ByteReader in(bytes, 0, size);
     PlayerUpdate r;
     r.kind = in.I32();
     r.senderId = in.I32();

@@ -44,21 +44,8 @@ protected:
         ShutdownSound();
         GLTest::TearDown();
     }
-    void StartSingle() {
-        duelMode.StartDuel(false, false, false, kDefaultSkill);
-        duelMode.SetState(duelMode.pendingState);
-    }
-    void Frame() {
-        Event event;
-        while (TakeEvent(event)) {
-        }
-        ReadKeyboard();
-        GameUpdate();
-    }
-    void Key(int code, bool down) {
-        ASSERT_TRUE(
-            ScheduleEvent(0, {down ? EventKind::KeyDown : EventKind::KeyUp, 0, code, 0, 0}));
-    }
+    static void StartSingle() { DuelFixture::StartSingle(kDefaultSkill); }
+    static void Frame() { InputAndUpdate(); }
 
     Duel& D() { return *duelMode.duel; }
     Vector3 At(int side) { return D().wizards[side].Body()->position; }

@@ -54,25 +54,16 @@ protected:
 
     // A single-player duel in play, its wizards on the ground.
     void StartSingle() {
-        duelMode.StartDuel(false, false, false, 1.0);
-        duelMode.SetState(duelMode.pendingState);
+        DuelFixture::StartSingle(1.0);
         for (int i = 0; i < 150; ++i) Frame();
     }
-    // One frame's keyboard and the duel's update, then the frame's end for
-    // the mouse's one-frame flags.
+    // One frame's input and the duel's update, then the frame's end for the
+    // mouse's one-frame flags.
     void Frame() {
-        Event event;
-        while (TakeEvent(event)) {
-        }
-        ReadKeyboard();
-        GameUpdate();
+        InputAndUpdate();
         Mouse.buttons[kMouseRight].pressed = 0;
         Mouse.buttons[kMouseRight].released = 0;
         Mouse.wheel = 0;
-    }
-    void Key(int code, bool down) {
-        ASSERT_TRUE(
-            ScheduleEvent(0, {down ? EventKind::KeyDown : EventKind::KeyUp, 0, code, 0, 0}));
     }
     void Tap(int code) {
         Key(code, true);

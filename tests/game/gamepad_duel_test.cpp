@@ -45,20 +45,14 @@ protected:
     }
     // A single-player duel in play, its wizards on the ground.
     void StartSingle() {
-        duelMode.StartDuel(false, false, false, 1.0);
-        duelMode.SetState(duelMode.pendingState);
+        DuelFixture::StartSingle(1.0);
         for (int i = 0; i < 150; ++i) Frame();
     }
     // What the frame loop does with input: the events, the keyboard and the
     // pad, the game's step, the mouse's one-frame flags; then a small
     // picture, whose drawing moves the wizards' animations on.
     void Frame() {
-        Event event;
-        while (TakeEvent(event)) {
-        }
-        ReadKeyboard();
-        ReadController();
-        GameUpdate();
+        InputAndUpdate();
         for (ButtonState& button : Mouse.buttons) button.pressed = button.released = 0;
         Mouse.wheel = 0;
         BeginSmallView();
@@ -73,10 +67,6 @@ protected:
         Frame();
         ASSERT_TRUE(SetVirtualPadButton(button, false));
         Frame();
-    }
-    void Key(int code, bool down) {
-        ASSERT_TRUE(
-            ScheduleEvent(0, {down ? EventKind::KeyDown : EventKind::KeyUp, 0, code, 0, 0}));
     }
     std::string Console() const { return std::string(ConsoleText(), ConsoleLength()); }
     Vector3 Place(int side) const { return duelMode.duel->wizards[side].Body()->position; }

@@ -16,4 +16,12 @@ protected:
     // place: what is drawn, not how many pixels, is what these tests are
     // about.
     void BeginSmallView();
+
+    // What the frame loop does before the game's step: the events taken,
+    // the keyboard and the pad read; then the step.
+    static void InputAndUpdate();
+    // A key going down or up before the next frame.
+    static void Key(int code, bool down);
+    // A single-player duel against the computer at `skill`, in play.
+    static void StartSingle(double skill);
 };
