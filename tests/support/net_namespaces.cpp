@@ -36,6 +36,36 @@ bool RunCommand(const std::string& command, std::string* output) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs each in turn; the first that fails says which in `why`.
+bool RunSteps(const std::vector<std::string>& steps, std::string& why) {
+    std::string output;
+    for (const std::string& step : steps) {
+        if (!RunCommand(step, &output)) {
+            why = step + " failed: " + output;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Root, iproute2 and, when `nft`, nftables: what making namespaces needs.
+bool CanMakeNamespaces(bool nft, std::string& why) {
+    std::string output;
+    if (geteuid() != 0) {
+        why = "making network namespaces needs root";
+        return false;
+    }
+    if (!RunCommand("ip -V", &output)) {
+        why = "no ip command (iproute2): " + output;
+        return false;
+    }
+    if (nft && !RunCommand("nft --version", &output)) {
+        why = "no nft command (nftables): " + output;
+        return false;
+    }
+    return true;
+}
+
 std::string FileText(const std::string& path) {
     std::ifstream file(path);
     std::string text, line;
@@ -50,15 +80,8 @@ bool NamespacePair::Run(const std::string& command, std::string* output) {
 }
 
 bool NamespacePair::Make(std::string& why) {
-    if (geteuid() != 0) {
-        why = "making network namespaces needs root";
-        return false;
-    }
+    if (!CanMakeNamespaces(false, why)) return false;
     std::string output;
-    if (!Run("ip -V", &output)) {
-        why = "no ip command (iproute2): " + output;
-        return false;
-    }
     const std::string id = std::to_string(getpid());
     for (int side = 0; side < 2; ++side) {
         names[side] = "vesk-" + id + (side == 0 ? "-a" : "-b");
@@ -69,60 +92,39 @@ bool NamespacePair::Make(std::string& why) {
         return false;
     }
     made = true;
-    const std::string steps[] = {
-        "ip netns add " + names[1],
-        "ip link add " + links[0] + " type veth peer name " + links[1],
-        "ip link set " + links[0] + " netns " + names[0],
-        "ip link set " + links[1] + " netns " + names[1],
-    };
-    for (const std::string& step : steps) {
-        if (!Run(step, &output)) {
-            why = step + " failed: " + output;
-            return false;
-        }
-    }
+    if (!RunSteps({"ip netns add " + names[1],
+                   "ip link add " + links[0] + " type veth peer name " + links[1],
+                   "ip link set " + links[0] + " netns " + names[0],
+                   "ip link set " + links[1] + " netns " + names[1]},
+                  why))
+        return false;
     for (int side = 0; side < 2; ++side) {
         const std::string in = "ip -n " + names[side] + " ";
-        const std::string sideSteps[] = {
-            in + "link set lo up",
-            in + "addr add " + Address(side) + "/24 dev " + links[side],
-            in + "link set " + links[side] + " up",
-            in + "route add 224.0.0.0/4 dev " + links[side],
-        };
-        for (const std::string& step : sideSteps) {
-            if (!Run(step, &output)) {
-                why = step + " failed: " + output;
-                return false;
-            }
-        }
+        if (!RunSteps({in + "link set lo up",
+                       in + "addr add " + Address(side) + "/24 dev " + links[side],
+                       in + "link set " + links[side] + " up",
+                       in + "route add 224.0.0.0/4 dev " + links[side]},
+                      why))
+            return false;
     }
     return true;
 }
 
 bool NamespacePair::Disturb(std::string& why) {
     std::string output;
-    if (!Run("nft --version", &output)) {
-        why = "no nft command (nftables): " + output;
-        return false;
-    }
+    if (!CanMakeNamespaces(true, why)) return false;
     for (int side = 0; side < 2; ++side) {
         const std::string in = "ip netns exec " + names[side] + " ";
         const std::string& link = links[side];
         // Held-back datagrams wait in a slow class of their own, at most four
         // at a time, so they arrive behind the ones sent after them.
-        const std::string steps[] = {
-            in + "tc qdisc add dev " + link + " root handle 1: htb default 10",
-            in + "tc class add dev " + link + " parent 1: classid 1:10 htb rate 1gbit",
-            in + "tc class add dev " + link +
-                " parent 1: classid 1:20 htb rate 8kbit ceil 8kbit burst 1b cburst 1b",
-            in + "tc qdisc add dev " + link + " parent 1:20 handle 20: pfifo limit 4",
-        };
-        for (const std::string& step : steps) {
-            if (!Run(step, &output)) {
-                why = step + " failed: " + output;
-                return false;
-            }
-        }
+        if (!RunSteps({in + "tc qdisc add dev " + link + " root handle 1: htb default 10",
+                       in + "tc class add dev " + link + " parent 1: classid 1:10 htb rate 1gbit",
+                       in + "tc class add dev " + link +
+                           " parent 1: classid 1:20 htb rate 8kbit ceil 8kbit burst 1b cburst 1b",
+                       in + "tc qdisc add dev " + link + " parent 1:20 handle 20: pfifo limit 4"},
+                      why))
+            return false;
         const std::string rules =
             "table ip vesk_disturb {\n"
             "  chain out {\n"
@@ -250,30 +252,12 @@ bool HomeNetwork::Run(const std::string& command, std::string* output) {
 }
 
 bool HomeNetwork::Steps(const std::vector<std::string>& steps, std::string& why) {
-    std::string output;
-    for (const std::string& step : steps) {
-        if (!Run(step, &output)) {
-            why = step + " failed: " + output;
-            return false;
-        }
-    }
-    return true;
+    return RunSteps(steps, why);
 }
 
 bool HomeNetwork::Make(std::string& why) {
-    if (geteuid() != 0) {
-        why = "making network namespaces needs root";
-        return false;
-    }
+    if (!CanMakeNamespaces(true, why)) return false;
     std::string output;
-    if (!Run("ip -V", &output)) {
-        why = "no ip command (iproute2): " + output;
-        return false;
-    }
-    if (!Run("nft --version", &output)) {
-        why = "no nft command (nftables): " + output;
-        return false;
-    }
     const std::string id = std::to_string(getpid());
     const char* suffixes[4] = {"home", "router", "internet", "spoofer"};
     for (int i = 0; i < 4; ++i) names[i] = "vesk-" + id + "-" + suffixes[i];
