@@ -24,6 +24,7 @@ const char* const kPageOne[] = {
     "  ~~Zoom in/out~~~~~ MouseWheel or Q/Z\n",
     "\n  ~~Menu~~~~~~~ Escape\n",
     "  ~~This help screen~~~~ F1\n",
+    "  ~~Pause, frame rate~~~~ P, F\n",
     "\n  ~~Tip:\n",
     "  ~~~Spell icons are shown on the right of the screen. They\n",
     "  ~~~indicate the currently selected spell and spell power levels.\n",
@@ -140,11 +141,14 @@ void WritePageOne() {
              "MouseWheel or " + KeysOf(A::ZoomIn) + " / " + KeysOf(A::ZoomOut));
     keysLine(6, KeysAsDefault(A::Menu), "\n  ~~Menu~~~~~~~ ", KeysOf(A::Menu));
     keysLine(7, KeysAsDefault(A::Help), "  ~~This help screen~~~~ ", KeysOf(A::Help));
+    keysLine(8, KeysAsDefault(A::Pause) && KeysAsDefault(A::FrameRate),
+             "  ~~Pause, frame rate~~~~ ", KeysOf(A::Pause) + ", " + KeysOf(A::FrameRate));
     if (!pageOne.pad) {
-        for (int i = 8; i < 11; ++i) Add(kPageOne[i]);
+        for (int i = 9; i < 12; ++i) Add(kPageOne[i]);
         return;
     }
-    Add("\n  ~~GAMEPAD:\n");
+    // The pad's four lines take the tip's three and the gap before it.
+    Add("  ~~GAMEPAD:\n");
     Add("  ~~~Left stick walks, right stick turns the camera (LT held: aims).\n");
     std::snprintf(line, sizeof line, "  ~~~%s or RT casts, %s / %s the spell, %s / %s zoom,\n",
                   PadOf(A::Cast), PadOf(A::PreviousSpell), PadOf(A::NextSpell), PadOf(A::ZoomIn),

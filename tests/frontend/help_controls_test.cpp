@@ -38,13 +38,16 @@ TEST_F(HelpControls, AReboundKeyAndAPluggedInPadAreNamedOnTheFirstPage) {
     const std::string asBuilt = PageOne();
     EXPECT_NE(asBuilt.find("  ~~Cast Spell~~~~~~ Left button\n"), std::string::npos);
     EXPECT_NE(asBuilt.find("  ~~Tip:\n"), std::string::npos);
+    EXPECT_NE(asBuilt.find("  ~~Pause, frame rate~~~~ P, F\n"), std::string::npos);
 
     ASSERT_EQ(keyBindings.Bind(PlayerAction::Cast, 0, 34), KeyBindings::BindResult::Bound);    // G
     ASSERT_EQ(keyBindings.Bind(PlayerAction::ZoomOut, 1, 45), KeyBindings::BindResult::Bound); // X
+    ASSERT_EQ(keyBindings.Bind(PlayerAction::Pause, 1, 37), KeyBindings::BindResult::Bound);   // K
     std::string rebound = PageOne();
     EXPECT_NE(rebound.find("  ~~Cast Spell~~~~~~ G\n"), std::string::npos) << rebound;
     EXPECT_NE(rebound.find("  ~~Zoom in/out~~~~~ MouseWheel or Q / Z or X\n"), std::string::npos)
         << rebound;
+    EXPECT_NE(rebound.find("  ~~Pause, frame rate~~~~ P or K, F\n"), std::string::npos) << rebound;
     // The rest as the page always had them.
     EXPECT_NE(rebound.find("  ~~Move~~~~~~~ cursor keys or W A S D\n"), std::string::npos);
     EXPECT_EQ(rebound.find("GAMEPAD"), std::string::npos);
