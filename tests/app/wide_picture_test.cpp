@@ -304,21 +304,26 @@ TEST(PictureSizing, TheGameStartsWithTheChoiceItsSettingsKept) {
 
 namespace {
 
+// A hidden 1280 x 720 window with the renderer started in it.
+void OpenWideWindow() {
+    SetMessageBoxesLogOnly(true);
+    ASSERT_TRUE(StartPlatform());
+    WindowSettings settings;
+    settings.hidden = true;
+    settings.width = 1280;
+    settings.height = 720;
+    ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
+    StartRenderer();
+}
+
 // The duel in play in a hidden 1280 x 720 window.
 class WidePicture : public DuelFixture {
 protected:
     void SetUp() override {
-        SetMessageBoxesLogOnly(true);
-        ASSERT_TRUE(StartPlatform());
-        WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 1280;
-        settings.height = 720;
-        ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
-        StartRenderer();
+        OpenWideWindow();
+        if (HasFatalFailure()) return;
         EnterDuel(duelMode);
-        duelMode.StartDuel(false, false, false, 1.0);
-        duelMode.SetState(duelMode.pendingState);
+        StartSingle(1.0);
         for (int i = 0; i < 150; ++i) GameUpdate();
         player.wizard = &duelMode.duel->wizards[0];
     }
@@ -448,14 +453,8 @@ namespace {
 class WideWindow : public GLTest {
 protected:
     void SetUp() override {
-        SetMessageBoxesLogOnly(true);
-        ASSERT_TRUE(StartPlatform());
-        WindowSettings settings;
-        settings.hidden = true;
-        settings.width = 1280;
-        settings.height = 720;
-        ASSERT_EQ(OpenGameWindow(settings), WindowResult::Ok) << "no GL context (is DISPLAY set?)";
-        StartRenderer();
+        OpenWideWindow();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(SetPictureSize(1280, 720));
         screen.Resize(1280, 720);
         UseScriptedEvents();
