@@ -65,10 +65,10 @@ int MenuKey(int button) {
 
 void SendKey(int button, bool down) {
     Event event = {down ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, 0};
-    if (keyWait) {
+    if (keyWait && down) {
         // A tap of Enter, let go at once: the wait ends, and no key stays
-        // held into the frames after it for whatever Enter is bound to.
-        if (!down) return;
+        // held into the frames after it for whatever Enter is bound to. A
+        // key sent before the wait is still let go below.
         event.code = 28;
         QueueEvent(event);
         event.kind = EventKind::KeyUp;

@@ -1,6 +1,6 @@
 // The gamepad through SDL's own controller path, driven by its virtual pad:
 // plugging in and out, the sticks' dead zone, presses shorter than a frame,
-// the triggers, the menus' keys and the rumble.
+// the triggers, the menus' keys, the key wait and the rumble.
 #include "platform/controller.h"
 
 #include "platform/events.h"
@@ -138,6 +138,44 @@ TEST_F(ControllerTest, WhileMenusAreUpTheDpadAAndBArriveAsTheirKeys) {
     ASSERT_TRUE(SetVirtualPadButton(kPadA, true));
     EXPECT_TRUE(Frame().empty());
     EXPECT_TRUE(PadPressed(kPadA));
+}
+
+TEST_F(ControllerTest, WhileTheGameWaitsForAKeyEveryButtonIsATapOfEnterAndDoesNothingAfter) {
+    // B went down as Escape while a menu was up, and is still held.
+    SetPadMenuKeys(true);
+    ASSERT_TRUE(SetVirtualPadButton(kPadB, true));
+    ASSERT_EQ(Frame().size(), 1u);
+    SetPadMenuKeys(false);
+
+    // The wait takes events without a frame between them.
+    auto waited = [] {
+        std::vector<Event> keys;
+        Event event;
+        while (TakeEvent(event))
+            if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp)
+                keys.push_back(event);
+        return keys;
+    };
+    SetPadKeyWait(true);
+    ASSERT_TRUE(SetVirtualPadButton(kPadX, true));
+    std::vector<Event> keys = waited();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].kind, EventKind::KeyDown);
+    EXPECT_EQ(keys[0].code, 28);
+    EXPECT_EQ(keys[1].kind, EventKind::KeyUp);
+    EXPECT_EQ(keys[1].code, 28);
+    // B let go during the wait: its Escape comes up, not left held.
+    ASSERT_TRUE(SetVirtualPadButton(kPadB, false));
+    keys = waited();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].kind, EventKind::KeyUp);
+    EXPECT_EQ(keys[0].code, 1);
+    SetPadKeyWait(false);
+
+    // The frame after: X still held, but its press went to the wait.
+    EXPECT_TRUE(Frame().empty());
+    EXPECT_TRUE(PadDown(kPadX));
+    EXPECT_FALSE(PadPressed(kPadX));
 }
 
 TEST_F(ControllerTest, ARumbleReachesAPadWithAMotorAndIsRefusedWithoutOne) {
