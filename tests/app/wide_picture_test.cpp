@@ -304,6 +304,22 @@ TEST(PictureSizing, TheGameStartsWithTheChoiceItsSettingsKept) {
 
 namespace {
 
+// The duel camera's matrices and the viewport, for projecting points.
+struct CameraView {
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+};
+CameraView ViewOfCamera() {
+    CameraView view;
+    glPushMatrix();
+    screen.camera.Apply();
+    glGetDoublev(GL_MODELVIEW_MATRIX, view.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    glPopMatrix();
+    return view;
+}
+
 // A hidden 1280 x 720 window with the renderer started in it.
 void OpenWideWindow() {
     SetMessageBoxesLogOnly(true);
@@ -392,15 +408,10 @@ TEST_F(WidePicture, AClickNearEachCornerLandsOnTheGroundUnderThePointer) {
             const float sea = duelMode.sea ? duelMode.sea->GetHeight(p.x, p.z) : land;
             EXPECT_NEAR(p.y, std::max(land, sea), 1.5f);
             // And that point is drawn at the pointer's pixel.
-            GLdouble modelview[16], projection[16], wx, wy, wz;
-            GLint viewport[4];
-            glPushMatrix();
-            screen.camera.Apply();
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-            glGetDoublev(GL_PROJECTION_MATRIX, projection);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            glPopMatrix();
-            gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &wz);
+            const CameraView view = ViewOfCamera();
+            GLdouble wx, wy, wz;
+            gluProject(p.x, p.y, p.z, view.modelview, view.projection, view.viewport, &wx, &wy,
+                       &wz);
             EXPECT_NEAR(wx, x + 0.5, 1.0);
             EXPECT_NEAR(wy, size.h - y - 0.5, 1.0);
         }
@@ -415,17 +426,13 @@ TEST_F(WidePicture, AClickNearEachCornerPicksTheOpponentStandingThere) {
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " at " +
                          std::to_string(x) + "," + std::to_string(y));
             // The opponent 60 units along the ray through the pixel's middle.
-            GLdouble modelview[16], projection[16], nx, ny, nz, fx, fy, fz;
-            GLint viewport[4];
-            glPushMatrix();
-            screen.camera.Apply();
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-            glGetDoublev(GL_PROJECTION_MATRIX, projection);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            glPopMatrix();
+            const CameraView view = ViewOfCamera();
+            GLdouble nx, ny, nz, fx, fy, fz;
             const double wy = size.h - y - 0.5;
-            gluUnProject(x + 0.5, wy, 0.0, modelview, projection, viewport, &nx, &ny, &nz);
-            gluUnProject(x + 0.5, wy, 1.0, modelview, projection, viewport, &fx, &fy, &fz);
+            gluUnProject(x + 0.5, wy, 0.0, view.modelview, view.projection, view.viewport, &nx, &ny,
+                         &nz);
+            gluUnProject(x + 0.5, wy, 1.0, view.modelview, view.projection, view.viewport, &fx, &fy,
+                         &fz);
             const double length =
                 std::sqrt((fx - nx) * (fx - nx) + (fy - ny) * (fy - ny) + (fz - nz) * (fz - nz));
             Vector3 eye;
